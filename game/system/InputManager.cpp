@@ -21,6 +21,12 @@ constexpr int kCoinButton = 4;
 constexpr int kTestButton = 8;
 constexpr int kCoinErrorButton = 22;
 constexpr int kIoErrorButton = 23;
+// PlayerInput's logical bits, as a scripted pad holds them.
+constexpr uint32_t kHeldUp = 1u << 0;
+constexpr uint32_t kHeldDown = 1u << 1;
+constexpr uint32_t kHeldLeft = 1u << 2;
+constexpr uint32_t kHeldRight = 1u << 3;
+constexpr int kHeldFirstButton = 6;
 
 struct Stick {
     float x, y;
@@ -223,7 +229,10 @@ void InputManager::Update() {
         mouse.connected = i < miceTaken && devices_ != nullptr && devices_->MouseConnected() ? 1 : 0;
     }
     std::fill(keyboardStates.begin(), keyboardStates.end(), KeyboardState{});
+    UpdateNodes();
+}
 
+void InputManager::UpdateNodes() {
     if (TreeNode* first = firstChild) {
         TreeNode* child = first;
         do {
@@ -232,6 +241,23 @@ void InputManager::Update() {
             child = next;
         } while (child != first);
     }
+}
+
+void InputManager::HoldPad(int index, uint32_t buttons) {
+    PadState& pad = padStates[static_cast<size_t>(index)];
+    pad = PadState{};
+    pad.connected = 1;
+    pad.axes[0] = (buttons & kHeldLeft) ? -1.0f : (buttons & kHeldRight) ? 1.0f : 0.0f;
+    pad.axes[1] = (buttons & kHeldUp) ? -1.0f : (buttons & kHeldDown) ? 1.0f : 0.0f;
+    for (int button = 0; button < 24; ++button) {
+        pad.buttons[button] = ((buttons >> (kHeldFirstButton + button)) & 1u) ? kOn : 0.0f;
+    }
+}
+
+void InputManager::StepPads(uint32_t pad0, uint32_t pad1) {
+    HoldPad(0, pad0);
+    HoldPad(1, pad1);
+    UpdateNodes();
 }
 
 // Turns node 1's coin counters into coins to pass on. Only a coin word that this

@@ -46,6 +46,14 @@ class InputManager final : public InputManagerBase {
     void CloseJvs();
     void ReadPad(int index, PadState& state);
 
+    // Scripted play in place of the board (the stage simulator, tests): the pad
+    // holds these logical buttons, in PlayerInput's bits.
+    void HoldPad(int index, uint32_t buttons);
+    // Every input node's update, on the pad states as they stand.
+    void UpdateNodes();
+    // One step of scripted play: pads 0 and 1 hold these buttons, then the nodes update.
+    void StepPads(uint32_t pad0, uint32_t pad1);
+
     AppBase* application;
     int padsTaken = 0;
     int miceTaken = 0;

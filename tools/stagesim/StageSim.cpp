@@ -290,15 +290,6 @@ uint32_t StormButtons(int32_t player, int32_t step) {
     return sweep | (step % 3 == 0 ? S::kShot : 0u) | ((step / 45) % 2 == 0 ? S::kDown : S::kUp);
 }
 
-void SetPad(PadState& pad, uint32_t logical) {
-    pad = PadState{};
-    pad.connected = 1;
-    pad.axes[0] = (logical & PlayerShip::kLeft) ? -1.0f : (logical & PlayerShip::kRight) ? 1.0f : 0.0f;
-    pad.axes[1] = (logical & PlayerShip::kUp) ? -1.0f : (logical & PlayerShip::kDown) ? 1.0f : 0.0f;
-    for (int button = 0; button < 24; ++button)
-        pad.buttons[button] = ((logical >> (6 + button)) & 1u) ? 1.0f : 0.0f;
-}
-
 }  // namespace
 
 void StateHash::Bytes(const void* data, size_t size) {
@@ -510,13 +501,7 @@ StageSimRun StageSim::Run(int32_t playMode, const std::function<void(int32_t, Ga
             system->GetPlayer(mask).shipType = simCase.shipTypes[mask - 1];
         }
         auto step = [&](uint32_t pad0, uint32_t pad1) {
-            SetPad(manager.padStates[0], pad0);
-            SetPad(manager.padStates[1], pad1);
-            for (TreeNode* child = manager.firstChild; child != nullptr;) {
-                TreeNode* next = child->next == manager.firstChild ? nullptr : child->next;
-                static_cast<InputNode*>(child)->Update();
-                child = next;
-            }
+            manager.StepPads(pad0, pad1);
             root.Update();
             root.CollectDead();
             if (drawing)

@@ -76,19 +76,9 @@ class StageHiRun : public WorldScreenFixture {
     }
 
     void StepWithPad(uint32_t logical) {
-        PadState& pad = manager.padStates[0];
-        pad = PadState{};
-        pad.connected = 1;
-        pad.axes[0] = (logical & PlayerShip::kLeft) ? -1.0f : (logical & PlayerShip::kRight) ? 1.0f : 0.0f;
-        pad.axes[1] = (logical & PlayerShip::kUp) ? -1.0f : (logical & PlayerShip::kDown) ? 1.0f : 0.0f;
-        for (int button = 0; button < 24; ++button)
-            pad.buttons[button] = ((logical >> (6 + button)) & 1u) ? 1.0f : 0.0f;
+        manager.HoldPad(0, logical);
         ProtectShip();
-        for (TreeNode* child = manager.firstChild; child != nullptr;) {
-            TreeNode* next = child->next == manager.firstChild ? nullptr : child->next;
-            static_cast<InputNode*>(child)->Update();
-            child = next;
-        }
+        manager.UpdateNodes();
         Step();
     }
 

@@ -36,15 +36,6 @@ uint32_t Pad(int player, int step) {
     return (step < 120 ? S::kRight : S::kLeft) | shot;
 }
 
-void SetPad(PadState& pad, uint32_t logical) {
-    pad = PadState{};
-    pad.connected = 1;
-    pad.axes[0] = (logical & PlayerShip::kLeft) ? -1.0f : (logical & PlayerShip::kRight) ? 1.0f : 0.0f;
-    pad.axes[1] = (logical & PlayerShip::kUp) ? -1.0f : (logical & PlayerShip::kDown) ? 1.0f : 0.0f;
-    for (int button = 0; button < 24; ++button)
-        pad.buttons[button] = ((logical >> (6 + button)) & 1u) ? 1.0f : 0.0f;
-}
-
 void Note(Paths& paths, GameWorldScreen& screen) {
     for (int p = 0; p < 2; ++p) {
         const PlayerShip* ship = screen.ships[p];
@@ -67,17 +58,11 @@ Paths RecordLive(const RefPtr<FileSystem>& files, int32_t entry) {
     run.Enter(1);
     run.Enter(2);
     auto step = [&](uint32_t pad0, uint32_t pad1) {
-        SetPad(manager.padStates[0], pad0);
-        SetPad(manager.padStates[1], pad1);
-        for (TreeNode* child = manager.firstChild; child != nullptr;) {
-            TreeNode* next = child->next == manager.firstChild ? nullptr : child->next;
-            static_cast<InputNode*>(child)->Update();
-            child = next;
-        }
+        manager.StepPads(pad0, pad1);
         run.Step();
     };
-    SetPad(manager.padStates[0], 0);
-    SetPad(manager.padStates[1], 0);
+    manager.HoldPad(0, 0);
+    manager.HoldPad(1, 0);
     if (!run.StartWorld())
         return paths;
     for (int i = 0; i < kSteps; ++i) {

@@ -59,11 +59,7 @@ class WorldScenesFixture : public ServicesFixture {
     // One step, the inputs first.
     void Tick() {
         if (manager) {
-            for (TreeNode* child = manager->firstChild; child != nullptr;) {
-                TreeNode* next = child->next == manager->firstChild ? nullptr : child->next;
-                static_cast<InputNode*>(child)->Update();
-                child = next;
-            }
+            manager->UpdateNodes();
         }
         Step();
     }

@@ -160,23 +160,8 @@ class TraceRun : public WorldScreenFixture {
     }
 
     void StepWithPads(uint32_t pad0, uint32_t pad1) {
-        SetPad(manager.padStates[0], pad0);
-        SetPad(manager.padStates[1], pad1);
-        for (TreeNode* child = manager.firstChild; child != nullptr;) {
-            TreeNode* next = child->next == manager.firstChild ? nullptr : child->next;
-            static_cast<InputNode*>(child)->Update();
-            child = next;
-        }
+        manager.StepPads(pad0, pad1);
         Step();
-    }
-
-    static void SetPad(PadState& pad, uint32_t logical) {
-        pad = PadState{};
-        pad.connected = 1;
-        pad.axes[0] = (logical & PlayerShip::kLeft) ? -1.0f : (logical & PlayerShip::kRight) ? 1.0f : 0.0f;
-        pad.axes[1] = (logical & PlayerShip::kUp) ? -1.0f : (logical & PlayerShip::kDown) ? 1.0f : 0.0f;
-        for (int button = 0; button < 24; ++button)
-            pad.buttons[button] = ((logical >> (6 + button)) & 1u) ? 1.0f : 0.0f;
     }
 
     InputManager manager;
@@ -290,8 +275,8 @@ TEST(StageTracesTest, TheScriptWriterMakesTheFileARecordingMakes) {
     {
         TraceRun run(files, GameWorldScreen::kPlayRecord);
         // Pads answering with nothing pressed while the screen is built.
-        TraceRun::SetPad(run.manager.padStates[0], 0);
-        TraceRun::SetPad(run.manager.padStates[1], 0);
+        run.manager.HoldPad(0, 0);
+        run.manager.HoldPad(1, 0);
         ASSERT_TRUE(run.StartWorld());
         stageId = run.screen->GetStageEntry()->stageId.Text();
         for (int step = 1; step < 300; ++step)

@@ -77,14 +77,7 @@ class TestModeFixture : public ServicesFixture {
     // One main-loop step with the controllers as held now; false once the
     // program has ended.
     bool StepTestMode() {
-        for (int pad = 0; pad < 2; ++pad) {
-            SetPad(manager.padStates[size_t(pad)], held[pad]);
-        }
-        for (TreeNode* child = manager.firstChild; child != nullptr;) {
-            TreeNode* next = child->next == manager.firstChild ? nullptr : child->next;
-            static_cast<InputNode*>(child)->Update();
-            child = next;
-        }
+        manager.StepPads(held[0], held[1]);
         drawn.clear();
         return Step();
     }
@@ -144,17 +137,6 @@ class TestModeFixture : public ServicesFixture {
     SceneRegistry ownScenes;
     uint32_t held[2] = {0, 0};
     std::vector<TestDrawCall> drawn;
-
-  private:
-    static void SetPad(PadState& pad, uint32_t logical) {
-        pad = PadState{};
-        pad.connected = 1;
-        pad.axes[0] = (logical & Key::kLeft) ? -1.0f : (logical & Key::kRight) ? 1.0f : 0.0f;
-        pad.axes[1] = (logical & Key::kUp) ? -1.0f : (logical & Key::kDown) ? 1.0f : 0.0f;
-        for (int button = 0; button < 24; ++button) {
-            pad.buttons[button] = ((logical >> (6 + button)) & 1u) ? 1.0f : 0.0f;
-        }
-    }
 };
 
 inline bool operator==(const ScreenColor& a, const ScreenColor& b) {
