@@ -1,13 +1,11 @@
 #include "game/screens/DemoMovieScreen.h"
 
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
 
 DemoMovieScreen::DemoMovieScreen(GameSystem* owner, const String& breakInName, const String& successorName)
-    : MovieScreen(owner, breakInName, successorName, 0,
-                  Describe("DemoMovieScreen", breakInName, successorName), kMovieName) {}
+    : MovieScreen(owner, breakInName, successorName, 0, kMovieName) {}
 
 void DemoMovieScreen::OnUpdatePre() {
     // The first request wins; later ones find the scene no longer current.

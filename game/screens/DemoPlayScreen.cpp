@@ -4,7 +4,6 @@
 #include "engine/render/draw/SceneDrawSet.h"
 #include "game/render/ScreenDrawers.h"
 #include "game/render/SpriteSheet.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/screens/RankingScreen.h"
 #include "game/system/GameSystem.h"
 
@@ -19,8 +18,6 @@ constexpr int32_t kStageIndex = 3;
 DemoPlayScreen::DemoPlayScreen(GameSystem* system, const String& breakInName, const String& successorName,
                                int32_t entry)
     : GameWorldScreen(system, breakInName, successorName, kStageIndex, kPlayReplay, entry, 0, 1) {
-    PlaceholderScreen::Report(Describe("DemoPlayScreen", breakInName, successorName) + " " +
-                              std::to_string(entry));
     EnableFreeBombs();
     SpawnPlayers(1);
     SpawnPlayers(2);

@@ -4,7 +4,6 @@
 #include "engine/render/draw/SceneDrawSet.h"
 #include "game/render/ScreenDrawers.h"
 #include "game/render/SpriteSheet.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
@@ -18,8 +17,6 @@ constexpr int32_t kStageIndex = 3;
 EndingScreen::EndingScreen(GameSystem* system, const String& breakInName, const String& successorName,
                            int32_t mode, int32_t entry)
     : GameWorldScreen(system, breakInName, successorName, kStageIndex, mode, entry, 1, 1) {
-    PlaceholderScreen::Report(Describe("EndingScreen", breakInName, successorName) + " " +
-                              std::to_string(mode) + " " + std::to_string(entry));
     owner->AddStartLock();
     for (int mask = 1; mask <= 2; ++mask) {
         PlayerRecord& record = owner->GetPlayer(mask);

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
 
 GameOverScreen::GameOverScreen(GameSystem* owner, const String& breakInName, const String& successorName)
     : SceneTask(owner, breakInName, successorName, 1) {
-    PlaceholderScreen::Report(Describe("GameOverScreen", breakInName, successorName));
     owner->AddStartLock();
 }
 

@@ -1,6 +1,5 @@
 #include "game/screens/JoinInScreen.h"
 
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
@@ -30,7 +29,6 @@ JoinInScreen::JoinInScreen(GameSystem* owner, int playerBit)
       player_(playerBit),
       input_(*this, playerBit == 2 ? ScreenInput::kPlayer2Keys : ScreenInput::kPlayer1,
              playerBit == 2 ? 1 : 0) {
-    PlaceholderScreen::Report("JoinInScreen " + std::to_string(playerBit));
     gameSprites_ = ScreenDrawKit::FindSprites(game_, kGameNames);
     if (system_ != nullptr) {
         caption_ = &system_->Sheet()->Find("SelectYourFighter");

@@ -1,14 +1,11 @@
 #include "game/screens/LoadingScreen.h"
 
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
 
 LoadingScreen::LoadingScreen(GameSystem* owner, const String& breakInName, const String& successorName)
-    : SceneTask(owner, breakInName, successorName, 0) {
-    PlaceholderScreen::Report(Describe("LoadingScreen", breakInName, successorName));
-}
+    : SceneTask(owner, breakInName, successorName, 0) {}
 
 void LoadingScreen::OnUpdatePre() {
     if (owner->AreResourcesLoaded()) {

@@ -1,15 +1,12 @@
 #include "game/screens/LogoScreen.h"
 
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
 
 LogoScreen::LogoScreen(GameSystem* owner, const String& breakInName, const String& successorName,
                        const String& picture)
-    : SceneTask(owner, breakInName, successorName, 0), picture_(picture) {
-    PlaceholderScreen::Report(Describe("LogoScreen", breakInName, successorName) + " " + picture.Text());
-}
+    : SceneTask(owner, breakInName, successorName, 0), picture_(picture) {}
 
 float LogoScreen::FadeAt(int step) {
     if (step <= 30) {

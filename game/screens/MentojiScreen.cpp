@@ -1,14 +1,11 @@
 #include "game/screens/MentojiScreen.h"
 
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
 
 MentojiScreen::MentojiScreen(GameSystem* owner, const String& breakInName, const String& successorName)
-    : SceneTask(owner, breakInName, successorName, 10) {
-    PlaceholderScreen::Report(Describe("MentojiScreen", breakInName, successorName));
-}
+    : SceneTask(owner, breakInName, successorName, 10) {}
 
 MentojiScreen::Placement MentojiScreen::PlacementAt(int step, float cy) {
     if (step < 20) {

@@ -7,7 +7,6 @@
 #include "engine/render/device/TextureBase.h"
 #include "game/render/ScreenDrawers.h"
 #include "game/render/SpriteSheet.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
@@ -22,9 +21,8 @@ constexpr float kQuadDepth = 0.1f;
 }  // namespace
 
 MovieScreen::MovieScreen(GameSystem* owner, const String& breakInName, const String& successorName,
-                         int32_t priority, const std::string& description, const char* movieName)
+                         int32_t priority, const char* movieName)
     : SceneTask(owner, breakInName, successorName, priority) {
-    PlaceholderScreen::Report(description);
     const MovieDecoderFactory createDecoder = owner->GetMovieDecoderFactory();
     if (createDecoder == nullptr || !kit_.IsReady() || !fileSystem) {
         LOG_WARN(kLog, "\"%s\" cannot be played here: it counts as ended", movieName);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/core/RefPtr.h"
 #include "engine/render/movie/MoviePlayer.h"
@@ -41,7 +40,7 @@ class MovieScreen : public SceneTask, private MovieEndListener {
 
   protected:
     MovieScreen(GameSystem* owner, const String& breakInName, const String& successorName, int32_t priority,
-                const std::string& description, const char* movieName);
+                const char* movieName);
     ~MovieScreen() override;
 
     // Runs the player's events; true when the movie has ended.

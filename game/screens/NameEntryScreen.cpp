@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/screens/NameGlyphs.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
@@ -55,7 +54,6 @@ NameEntryScreen::NameEntryScreen(GameSystem* owner, int playerBit)
       input_(*this, playerBit == 2 ? ScreenInput::kPlayer2Keys : ScreenInput::kPlayer1,
              playerBit == 2 ? 1 : 0),
       player_(playerBit) {
-    PlaceholderScreen::Report("NameEntryScreen " + std::to_string(playerBit));
     gameSprites_ = ScreenDrawKit::FindSprites(game_, kGameNames);
     if (rank_ != nullptr) {
         for (int i = 0; i < NameGlyphs::kCount; ++i) {

@@ -1,6 +1,5 @@
 #include "game/screens/NoticeScreen.h"
 
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 #include "game/system/IoEvent.h"
 
@@ -8,7 +7,6 @@ namespace mareldon {
 
 NoticeScreen::NoticeScreen(GameSystem* owner, const String& breakInName, const String& successorName)
     : SceneTask(owner, breakInName, successorName, 0) {
-    PlaceholderScreen::Report(Describe("NoticeScreen", breakInName, successorName));
     owner->ReportEvent(IoEvent::kNoticeShown, 0);
     notice_ = kit_.AddSheet("NOTICE");
     if (notice_ != nullptr) {

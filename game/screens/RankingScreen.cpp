@@ -4,7 +4,6 @@
 #include "engine/render/draw/SceneDrawSet.h"
 #include "game/render/ScreenDrawers.h"
 #include "game/render/SpriteSheet.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/stage/StaticModelRoot.h"
 #include "game/system/GameSystem.h"
 
@@ -22,8 +21,6 @@ RankingScreen::RankingScreen(GameSystem* system, const String& breakInName, cons
                              int32_t entry, int32_t listKind)
     : GameWorldScreen(system, breakInName, successorName, kStageIndex, kPlayReplay, entry, 0, 1),
       listKind_(listKind == 1 ? 1 : 0) {
-    PlaceholderScreen::Report(Describe("RankingScreen", breakInName, successorName) + " " +
-                              std::to_string(entry) + " " + std::to_string(listKind));
     SpawnPlayers(1);
     scrollY_ = -1.5f * (screenTarget ? float(screenTarget->Height()) : kDefaultHeight);
     clock_ = new StaticModelRoot(this);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 #include "game/system/ResultWorld.h"
 
@@ -78,7 +77,6 @@ bool ResultScreen::IsCounted(const GameSystem& system, int mask) {
 
 ResultScreen::ResultScreen(SystemTask* worldScreen, ResultWorld& world)
     : SystemTask(worldScreen, 0), world_(world), tally_(MakeTally(*worldScreen->GetOwner(), world)) {
-    PlaceholderScreen::Report("ResultScreen");
     owner->AddStartLock();
     if (result_ != nullptr) {
         std::vector<const char*> names(kNames, kNames + kNumberGlyph0);

@@ -13,7 +13,6 @@
 #include "game/render/LightNodes.h"
 #include "game/render/ShadowmapNode.h"
 #include "game/render/SpriteSheet.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/screens/StageSelectScene.h"
 #include "game/stage/PlayerShip.h"
 #include "game/stage/StaticModelRoot.h"
@@ -113,7 +112,6 @@ StageSelectScreen::StageSelectScreen(GameSystem* system, const String& breakInNa
       players_{ScreenInput(*this, ScreenInput::kPlayer1, 0),
                ScreenInput(*this, ScreenInput::kPlayer2Keys, 1)},
       kit_(*this, ScreenDrawKit::Shading::kAlternate) {
-    PlaceholderScreen::Report(Describe("StageSelectScreen", breakInName, successorName));
     sheet_ = kit_.AddSheet("stageselect");
     digits_ = kit_.AddSheet("game");
     colours_ = kit_.AddColored();

@@ -5,7 +5,6 @@
 #include "engine/render/draw/SceneDrawSet.h"
 #include "game/render/NormalShaderGen.h"
 #include "game/render/TextDrawing.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/InputManager.h"
 
 namespace mareldon {
@@ -13,8 +12,6 @@ namespace mareldon {
 SystemErrorScreen::SystemErrorScreen(GameSystem* owner, const String& sceneName, const String& successorName,
                                      const String& message, bool quit)
     : SceneTask(owner, sceneName, successorName, 0), message(message), quit(quit) {
-    PlaceholderScreen::Report(Describe("SystemErrorScreen", sceneName, successorName) + " " + message.Text() +
-                              " " + (quit ? "1" : "0"));
     if (renderer) {
         generator = RefPtr<ShaderGenBase>(new NormalShaderGen(renderer));
         drawSet = RefPtr<SceneDrawSet>(new SceneDrawSet(renderer));

@@ -37,6 +37,8 @@ class SystemErrorScreen : public SceneTask {
     void QueueText(Vec3& end);
 
     const String& GetMessage() const { return message; }
+    // Raised while booting: the screen ends the program by itself.
+    bool EndsProgram() const { return quit; }
     // The drawing set the text goes into; empty without a renderer.
     const RefPtr<SceneDrawSet>& DrawSet() const { return drawSet; }
 

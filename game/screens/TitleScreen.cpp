@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/screens/PlaceholderScreen.h"
 #include "game/system/GameSystem.h"
 
 namespace mareldon {
@@ -24,12 +23,7 @@ const char* TitleScreen::SystemSpriteName(int sprite) {
 }
 
 TitleScreen::TitleScreen(GameSystem* owner, const String& breakInName, const String& successorName)
-    : TitleScreen(owner, breakInName, successorName, "TitleScreen") {}
-
-TitleScreen::TitleScreen(GameSystem* owner, const String& breakInName, const String& successorName,
-                         const char* className)
     : SceneTask(owner, breakInName, successorName, 0) {
-    PlaceholderScreen::Report(Describe(className, breakInName, successorName));
     titleSprites_ = ScreenDrawKit::FindSprites(title_, kTitleNames);
     systemSprites_ = ScreenDrawKit::FindSprites(system_, kSystemNames);
     owner->GetPlayer(1).shipStock = 0;

@@ -49,8 +49,6 @@ class TitleScreen : public SceneTask {
     static int CollectPrompt(const GameSystem& system, bool titleStart, int step, PromptSprite (&out)[4]);
 
   protected:
-    TitleScreen(GameSystem* owner, const String& breakInName, const String& successorName,
-                const char* className);
     // Joins every player of status 7 who pressed start; true when one did.
     bool JoinStartingPlayers();
     virtual bool IsTitleStart() const { return false; }

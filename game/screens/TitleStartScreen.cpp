@@ -3,7 +3,7 @@
 namespace mareldon {
 
 TitleStartScreen::TitleStartScreen(GameSystem* owner, const String& breakInName, const String& successorName)
-    : TitleScreen(owner, breakInName, successorName, "TitleStartScreen") {}
+    : TitleScreen(owner, breakInName, successorName) {}
 
 void TitleStartScreen::OnUpdatePre() {
     if (IsCurrentScene() && GetStepCount() > kIgnoredSteps) {

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerInput.h"
 #include "engine/render/draw/SceneDrawSet.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/stage/PlayerShip.h"
 #include "game/stage/StaticModelRoot.h"
 #include "game/system/GameSystem.h"
@@ -64,7 +63,6 @@ TutorialReplayScreen::TutorialReplayScreen(GameSystem* system, const String& bre
       players_{ScreenInput(*this, ScreenInput::kPlayer1, 0),
                ScreenInput(*this, ScreenInput::kPlayer2Keys, 1)},
       kit_(*this, ScreenDrawKit::Shading::kAlternate) {
-    PlaceholderScreen::Report(Describe(className, breakInName, successorName));
     LOG_DEBUG("scene", "%s: the tutorial stage replays", className);
     DisableRespawn();
     EnableFreeBombs();

@@ -23,7 +23,7 @@ class OverlayScreensTest : public testing::Test, public FrontEndFixture {
         ASSERT_GE(Until("logo1"), 0);
         // A screen without breaks in: the overlays run over it undisturbed.
         Jump("demo-tut");
-        PlaceholderScreen::stepsToRun = 100000;
+        standin::Screen::stepsToRun = 100000;
         Jump("demo-tut");
         // The first tutorial replay runs out its exit countdown.
         Steps(GameWorldScreen::kDefaultExitCountdown);

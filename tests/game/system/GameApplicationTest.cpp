@@ -21,13 +21,13 @@
 #include "engine/render/movie/ThreadedMoviePlayer.h"
 #include "engine/render/scene/Object3D.h"
 #include "game/screens/MovieScreen.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/screens/RegisterScreens.h"
 #include "game/system/GameSystem.h"
 #include "game/system/InputManager.h"
 #include "game/system/JvsBus.h"
 #include "game/system/MainWindow.h"
 #include "game/testmode/RegisterTestMode.h"
+#include "tests/game/system/BackdropScreen.h"
 #include "tests/game/system/TestPlatform.h"
 #include "tools/archive/ArchiveFixtures.h"
 #include "tools/archive/LightFileWriter.h"
@@ -74,14 +74,14 @@ class GameApplicationTest : public testing::Test {
         // A pass may run several steps: each must find the cycle the step before
         // it started already done, however slowly the bus thread runs.
         JvsBus::SetWaitForCycles(true);
-        previousSteps = PlaceholderScreen::stepsToRun;
-        PlaceholderScreen::stepsToRun = 30;
+        previousSteps = standin::Screen::stepsToRun;
+        standin::Screen::stepsToRun = 30;
         // The placeholder backdrop stands in for the demonstration play and the
         // ranking after it, registered before the real screens take those names.
         platform.scenes = SceneRegistry();
         for (const char* scene : {"playdemo1", "ranking1"}) {
             platform.scenes.Add(scene, [](GameSystem& s, const SceneSetup& at) -> SceneTask* {
-                return new PlaceholderScreen(&s, at.breakIn, at.successor, "backdrop");
+                return new BackdropScreen(&s, at);
             });
         }
         RegisterScreens(platform.scenes);
@@ -91,7 +91,7 @@ class GameApplicationTest : public testing::Test {
         app.reset();
         JvsBus::SetWaitForCycles(false);
         JvsBus::SetResetDelay(1000);
-        PlaceholderScreen::stepsToRun = previousSteps;
+        standin::Screen::stepsToRun = previousSteps;
         fs::remove_all(root);
     }
 
@@ -292,7 +292,7 @@ TEST_F(GameApplicationTest, EveryFrameOfTheAttractLoopShowsTheBackdrop) {
     WriteBytes(root / "QVDSHDV.dat", {});
     WriteBytes(root / "QVDSHDP.dat", {});
     // Each backdrop scene outlasts the 300 frames checked.
-    PlaceholderScreen::stepsToRun = 1000;
+    standin::Screen::stepsToRun = 1000;
     Start();
     ASSERT_TRUE(RunToBackdrop());
     // The portrait screen turned a quarter: the whole landscape back buffer.
@@ -349,7 +349,7 @@ TEST_F(GameApplicationTest, TheBackdropIsLitByItsLightFile) {
     WriteBytes(root / "QVDSHDP.dat", {});
     WriteBytes(root / "placeholder.lights", MakePlaceholderLightFile());
     // Long enough that the placeholder "demo-tut" covers every step checked.
-    PlaceholderScreen::stepsToRun = 1000;
+    standin::Screen::stepsToRun = 1000;
     GameApplication& game = Start();
     ASSERT_TRUE(RunToBackdrop());
     platform.gpu.ClearCalls();
@@ -569,7 +569,7 @@ TEST_F(GameApplicationTest, TheShadowMapIsDrawnBeforeTheBackdropAndTheSwarmInsta
     WriteBytes(root / "QVDSHDP.dat", {});
     WriteBytes(root / "placeholder.lights", MakePlaceholderLightFile());
     // Long enough that the placeholder "demo-tut" covers every step checked.
-    PlaceholderScreen::stepsToRun = 1000;
+    standin::Screen::stepsToRun = 1000;
     GameApplication& game = Start();
     ASSERT_TRUE(RunToBackdrop());
     ASSERT_EQ(game.root.renderer->GetDevice()->MaxVertexShaderConstants(), 256u);

@@ -10,7 +10,6 @@
 #include "engine/platform/recording/RecordingDeviceWindow.h"
 #include "engine/platform/recording/RecordingGpu.h"
 #include "engine/render/device/GraphicsDeviceDX.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/screens/RegisterScreens.h"
 #include "game/system/GameSystem.h"
 #include "game/system/InputManager.h"
@@ -23,7 +22,6 @@ namespace {
 class GameSystemCabinetTest : public testing::Test {
   protected:
     GameSystemCabinetTest() {
-        PlaceholderScreen::stepsToRun = 3;
         RegisterScreens(scenes);
         RegisterTestMode(scenes);
         ports.scenes = &scenes;

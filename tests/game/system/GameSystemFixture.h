@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/TaskObject.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/screens/RegisterScreens.h"
+#include "game/screens/SystemErrorScreen.h"
 #include "game/system/GameSystem.h"
 #include "game/system/SaveFileStore.h"
 #include "game/testmode/RegisterTestMode.h"
@@ -75,24 +75,78 @@ inline void RecordSe(int32_t id) {
     SoundEffects().push_back(id);
 }
 
-// Every stand-in screen built, as "Class breakin successor args...".
+// Every stand-in and error screen the fixture's registry built, in order, as
+// "Class breakin successor args...".
 inline std::vector<std::string>& Built() {
     static std::vector<std::string> built;
     return built;
 }
-inline void RecordBuilt(const std::string& description) {
-    Built().push_back(description);
+
+// What a built screen or overlay stands for; empty for those the flow tests do not follow.
+inline std::string DescribeBuilt(const TaskObject* task) {
+    if (const auto* screen = dynamic_cast<const standin::Screen*>(task)) {
+        return screen->description;
+    }
+    if (const auto* overlay = dynamic_cast<const standin::Overlay*>(task)) {
+        return overlay->description;
+    }
+    if (const auto* error = dynamic_cast<const SystemErrorScreen*>(task)) {
+        return Describe("SystemErrorScreen", error->GetBreakInName(), error->GetSuccessorName()) + " " +
+               error->GetMessage().Text() + " " + (error->EndsProgram() ? "1" : "0");
+    }
+    return "";
+}
+
+// The factories behind the recording ones the fixture hands the game system.
+struct RecordedFactories {
+    std::map<std::string, SceneFactory> scenes;
+    OverlayFactory joinIn = nullptr;
+    OverlayFactory nameEntry = nullptr;
+};
+inline RecordedFactories& Recorded() {
+    static RecordedFactories factories;
+    return factories;
+}
+
+template <typename Task>
+Task* NoteBuilt(Task* task) {
+    const std::string description = DescribeBuilt(task);
+    if (!description.empty()) {
+        Built().push_back(description);
+    }
+    return task;
+}
+
+// Fills `into` with `from`'s screens, each built through a factory that notes it in Built().
+inline void RecordBuilds(const SceneRegistry& from, SceneRegistry& into) {
+    Recorded() = RecordedFactories{};
+    for (const SceneRegistry::Entry& entry : from.Entries()) {
+        Recorded().scenes[entry.name] = entry.factory;
+        into.Add(entry.name.c_str(), [](GameSystem& s, const SceneSetup& at) -> SceneTask* {
+            return NoteBuilt(Recorded().scenes.at(at.name.Text())(s, at));
+        });
+    }
+    Recorded().joinIn = from.joinIn;
+    Recorded().nameEntry = from.nameEntry;
+    if (from.joinIn != nullptr) {
+        into.joinIn = [](GameSystem& s, int playerBit) { return NoteBuilt(Recorded().joinIn(s, playerBit)); };
+    }
+    if (from.nameEntry != nullptr) {
+        into.nameEntry = [](GameSystem& s, int playerBit) {
+            return NoteBuilt(Recorded().nameEntry(s, playerBit));
+        };
+    }
+    into.stageResult = from.stageResult;
 }
 
 // The play screen of the flow tests: it hands over to "nextstage" after the
 // stand-ins' steps, as the other stand-ins do, so a whole game runs in a few steps.
-class FlowPlayScreen : public PlaceholderScreen {
+class FlowPlayScreen : public standin::Screen {
   public:
     FlowPlayScreen(GameSystem* owner, const SceneSetup& at)
-        : PlaceholderScreen(owner, at.breakIn, at.successor,
-                            Describe("ActualGameScreen", at.breakIn, at.successor) + " " +
-                                std::to_string(at.difficulty) + " " + std::to_string(at.playMode) + " " +
-                                std::to_string(at.stage)) {}
+        : Screen(owner, at, "ActualGameScreen", false,
+                 " " + std::to_string(at.difficulty) + " " + std::to_string(at.playMode) + " " +
+                     std::to_string(at.stage)) {}
 
   protected:
     void Step() override {
@@ -120,25 +174,26 @@ inline void RegisterFlowScreens(SceneRegistry& scenes) {
 
 // A game system under a root task, stepped the way the main loop does:
 // update pass, sweep (where the scene flow runs), drawing pass. The front-end
-// screens are quick stand-ins unless `realScreens`.
+// screens are quick stand-ins unless `realScreens`; what the registry builds
+// is noted in Built().
 class GameSystemFixture {
   public:
     explicit GameSystemFixture(int stepsPerScreen = 3, bool realScreens = false) : root(nullptr, 0) {
         Events().clear();
         Built().clear();
         SoundEffects().clear();
-        PlaceholderScreen::stepsToRun = stepsPerScreen;
-        PlaceholderScreen::onBuilt = RecordBuilt;
+        standin::Screen::stepsToRun = stepsPerScreen;
+        SceneRegistry all;
         if (!realScreens) {
-            RegisterStandInScreens(scenes);
+            RegisterStandInScreens(all);
         }
-        RegisterFlowScreens(scenes);
-        RegisterTestMode(scenes);
+        RegisterFlowScreens(all);
+        RegisterTestMode(all);
         if (!realScreens) {
-            RegisterStandInOverlays(scenes);
+            RegisterStandInOverlays(all);
         }
+        RecordBuilds(all, scenes);
     }
-    ~GameSystemFixture() { PlaceholderScreen::onBuilt = nullptr; }
 
     // What the game system is handed: the scripted stand-ins and the screens.
     GameSystemPorts Ports() {

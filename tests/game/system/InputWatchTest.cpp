@@ -43,7 +43,7 @@ TEST_F(InputWatchTest, TestModeIgnoresCoinServiceTestAndCoinErrorButNotIoError) 
     StartLoaded();
     ASSERT_TRUE(RunUntil("logo1"));
     // The test mode stand-in stays.
-    PlaceholderScreen::stepsToRun = 100000;
+    standin::Screen::stepsToRun = 100000;
     EXPECT_EQ(StepWith(SystemButton::kTest), "credits 0/0");
     EXPECT_EQ(system->GetCurrentSceneName(), "testmode");
     EXPECT_EQ(StepWith(SystemButton::kCoin), "credits 0/0");

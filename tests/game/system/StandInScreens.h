@@ -1,27 +1,67 @@
 #pragma once
 
-#include "game/screens/PlaceholderScreen.h"
+#include <string>
+
 #include "game/system/GameSystem.h"
 #include "game/system/IoEvent.h"
 #include "game/system/SceneRegistry.h"
+#include "game/system/SceneTask.h"
+#include "game/system/SystemTask.h"
 
 namespace mareldon {
 
+// "Class breakin successor", the start of what the flow tests call a built screen.
+inline std::string Describe(const char* screen, const String& a, const String& b) {
+    return std::string(screen) + " " + a.Text() + " " + b.Text();
+}
+
 // Quick stand-ins for the front-end screens, for tests of the game system's
-// scene flow: each runs PlaceholderScreen::stepsToRun steps and keeps only what
-// the flow relies on (the boot's load, the notice's events, the title-start's
-// join, the coin break-ins, the overlays' flags). They report as the real
-// screens do.
+// scene flow: each runs Screen::stepsToRun steps and keeps only what the flow
+// relies on (the boot's load, the notice's events, the title-start's join, the
+// coin break-ins, the overlays' flags). Each carries the description of the
+// screen it stands for.
 namespace standin {
 
-class Screen : public PlaceholderScreen {
+class Screen : public SceneTask {
   public:
+    // Steps a stand-in runs before it requests its successor.
+    static inline int stepsToRun = 60;
+
     Screen(GameSystem* owner, const SceneSetup& at, const char* name, bool coinBreaksIn,
            const std::string& extra = "")
-        : PlaceholderScreen(owner, at.breakIn, at.successor,
-                            Describe(name, at.breakIn, at.successor) + extra) {
-        breaksInOnCoin = coinBreaksIn;
+        : SceneTask(owner, at.breakIn, at.successor, 0),
+          description(Describe(name, at.breakIn, at.successor) + extra),
+          breaksInOnCoin(coinBreaksIn) {}
+
+    bool IsAlive() override { return IsAliveWhileCurrent(); }
+    void OnUpdatePre() override {
+        Step();
+        ++steps;
     }
+
+    const std::string description;
+
+  protected:
+    // One step; the default runs to the end and then requests the successor.
+    virtual void Step() {
+        CheckBreakIn();
+        if (steps + 1 >= stepsToRun) {
+            RequestSuccessor("");
+        }
+    }
+    // A coin or the service button requests the break-in, where the screen allows it.
+    void CheckBreakIn() {
+        const ButtonSet first = owner->GetSystemButtons(0);
+        const ButtonSet second = owner->GetSystemButtons(1);
+        if (breaksInOnCoin && ((first.pressed & SystemButton::kCoin) ||
+                               ((first.released | second.released) & SystemButton::kService))) {
+            RequestBreakIn("");
+        }
+    }
+
+    int steps = 0;
+    // Attract-loop screens break in on a coin or on the service button.
+    bool breaksInOnCoin;
 };
 
 class Loading : public Screen {
@@ -96,11 +136,35 @@ class Ending : public Screen {
     }
 };
 
-class Overlay : public PlaceholderOverlay {
+// An overlay over the running scene (join-in, name entry): it holds the player's
+// flag while it runs.
+class Overlay : public SystemTask {
   public:
     Overlay(GameSystem* owner, int playerBit, int flagIndex, const char* name)
-        : PlaceholderOverlay(owner, playerBit, flagIndex,
-                             std::string(name) + " " + std::to_string(playerBit)) {}
+        : SystemTask(owner, 0),
+          description(std::string(name) + " " + std::to_string(playerBit)),
+          playerBit(playerBit),
+          flagIndex(flagIndex) {
+        owner->GetPlayerFlags(playerBit)[flagIndex] = 1;
+    }
+    ~Overlay() override { owner->GetPlayerFlags(playerBit)[flagIndex] = 0; }
+
+    bool IsAlive() override { return steps < Screen::stepsToRun; }
+    void OnUpdatePre() override {
+        if (++steps == Screen::stepsToRun) {
+            Finish();
+        }
+    }
+
+    const std::string description;
+
+  protected:
+    // Runs once, on the last step.
+    virtual void Finish() {}
+
+    int playerBit;
+    int flagIndex;
+    int steps = 0;
 };
 
 class NameEntry : public Overlay {

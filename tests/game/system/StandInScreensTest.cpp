@@ -1,4 +1,4 @@
-#include "game/screens/PlaceholderScreen.h"
+#include "tests/game/system/StandInScreens.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,12 +11,12 @@ namespace {
 using testing::ElementsAre;
 using Event = std::pair<uint32_t, uint32_t>;
 
-class PlaceholderScreenTest : public testing::Test, public GameSystemFixture {
+class StandInScreensTest : public testing::Test, public GameSystemFixture {
   protected:
-    PlaceholderScreenTest() : GameSystemFixture(4) {}
+    StandInScreensTest() : GameSystemFixture(4) {}
 };
 
-TEST_F(PlaceholderScreenTest, NoticeReportsItsStartAndEnd) {
+TEST_F(StandInScreensTest, NoticeReportsItsStartAndEnd) {
     Start();
     ASSERT_TRUE(RunUntil("notice"));
     EXPECT_EQ(Events().back(), (Event{0x03000000, 0}));
@@ -24,7 +24,7 @@ TEST_F(PlaceholderScreenTest, NoticeReportsItsStartAndEnd) {
     EXPECT_THAT(Events(), ElementsAre(Event{0x03000000, 0}, Event{0x04000000, 0}));
 }
 
-TEST_F(PlaceholderScreenTest, HandsOverAfterItsSteps) {
+TEST_F(StandInScreensTest, HandsOverAfterItsSteps) {
     Start();
     ASSERT_TRUE(RunUntil("logo1"));
     for (int i = 0; i < 3; ++i) {
@@ -35,7 +35,7 @@ TEST_F(PlaceholderScreenTest, HandsOverAfterItsSteps) {
     EXPECT_EQ(system->GetCurrentSceneName(), "logo2");
 }
 
-TEST_F(PlaceholderScreenTest, OverlayHoldsItsFlagWhileItRuns) {
+TEST_F(StandInScreensTest, OverlayHoldsItsFlagWhileItRuns) {
     Start();
     Step();
     new standin::Overlay(system, 2, 2, "JoinInScreen");
