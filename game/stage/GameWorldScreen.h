@@ -395,7 +395,8 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
 
   private:
     Hud& GetHud();
-    void SubmitDrawSet();
+    // A set of the display's blocks, then the draw set submitted.
+    void DrawHudSequence(HudSequence sequence);
     std::unique_ptr<Hud> hud;
 
     // The bullets' view of the screen.

@@ -14,9 +14,7 @@ class SpriteRect;
 // so drawing searches nothing.
 class Hud : public HudLayout {
   public:
-    // The world screens' sets of blocks: the play screen's, and the reduced ones of the
-    // screens derived from it.
-    enum class Sequence { kFull, kNoScore, kGauges, kMinimal };
+    using Sequence = HudSequence;
 
     explicit Hud(HudWorld& world);
 

@@ -9,6 +9,10 @@ class SpriteDrawer;
 class TaskObject;
 class TexturedScreenDrawer;
 
+// The world screens' sets of head-up display blocks: the play screen's, and the reduced
+// ones of the screens derived from it.
+enum class HudSequence { kFull, kNoScore, kGauges, kMinimal };
+
 // What a head-up display shows of the players and the stage, read once a frame.
 struct HudState {
     struct Player {

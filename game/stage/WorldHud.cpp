@@ -12,33 +12,27 @@ Hud& GameWorldScreen::GetHud() {
     return *hud;
 }
 
-void GameWorldScreen::SubmitDrawSet() {
-    if (drawSet)
-        drawSet->Draw();
+void GameWorldScreen::DrawHudSequence(HudSequence sequence) {
+    if (!drawSet)
+        return;
+    GetHud().DrawSequence(sequence);
+    drawSet->Draw();
 }
 
 void GameWorldScreen::DrawHud() {
-    if (drawSet)
-        GetHud().DrawSequence(Hud::Sequence::kFull);
-    SubmitDrawSet();
+    DrawHudSequence(HudSequence::kFull);
 }
 
 void GameWorldScreen::DrawHudNoScore() {
-    if (drawSet)
-        GetHud().DrawSequence(Hud::Sequence::kNoScore);
-    SubmitDrawSet();
+    DrawHudSequence(HudSequence::kNoScore);
 }
 
 void GameWorldScreen::DrawHudGauges() {
-    if (drawSet)
-        GetHud().DrawSequence(Hud::Sequence::kGauges);
-    SubmitDrawSet();
+    DrawHudSequence(HudSequence::kGauges);
 }
 
 void GameWorldScreen::DrawHudMinimal() {
-    if (drawSet)
-        GetHud().DrawSequence(Hud::Sequence::kMinimal);
-    SubmitDrawSet();
+    DrawHudSequence(HudSequence::kMinimal);
 }
 
 void GameWorldScreen::DrawCredits(float x, float y) {
