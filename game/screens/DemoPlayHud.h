@@ -3,57 +3,22 @@
 #include <cstdint>
 
 #include "game/render/ScreenDrawers.h"
+#include "game/stage/HudLayout.h"
 
 namespace mareldon {
 
-// The demonstration's head-up display on the "game" sheet: reflect gauges, the
-// top score, and each player's panel, multiplier and score. Laid out as a list
-// of items the screen draws, so the layout is checked without a renderer.
-class DemoPlayHud {
+// The demonstration's head-up display on the "game" sheet: reflect gauges, the top
+// score, and each player's panel, multiplier and score, the blocks it shares with the
+// play screen's display, laid out on a canvas: the screen draws it, a list of items
+// lets the layout be checked without a renderer.
+class DemoPlayHud : public HudLayout {
   public:
-    enum Sprite : int {
-        kWhite0,
-        kGreen0 = kWhite0 + 10,
-        kYellow0 = kGreen0 + 10,
-        kRed0 = kYellow0 + 10,
-        kMultiplier0 = kRed0 + 10,
-        kReserve0 = kMultiplier0 + 10,  // 0 to 8, then unlimited
-        kBombs0 = kReserve0 + 10,       // 0 to 9, then unlimited
-        kShipIcon0 = kBombs0 + 11,
-        kLabel1P = kShipIcon0 + 4,
-        kLabel2P,
-        kTimes,
-        kBombLabel,
-        kMultiplierLabel,
-        kDoubleLabel,
-        kGaugeFrame,
-        kGaugeCharging0,  // three frames
-        kGaugeDischarging = kGaugeCharging0 + 3,
-        kGameOver,
-        kInsertCoin,
-        kSpriteCount
-    };
+    // The notice's texts follow the layout's own sprites.
+    enum Sprite : int { kGameOver = HudLayout::kSpriteCount, kInsertCoin, kSpriteCount };
     static const char* SpriteName(int sprite);
 
-    struct Player {
-        // In the game and neither choosing a ship nor entering a name or waiting to continue.
-        bool panel = false;
-        bool selectingShip = false;
-        int32_t shipType = 0;
-        int32_t shipStock = 0;
-        int32_t bombStock = 0;
-        int32_t multiplier = 0;
-        uint64_t score = 0;
-        int32_t continues = 0;
-        int32_t gaugeState = 0;
-        float gaugeFill = 0.0f;
-    };
-    struct State {
-        bool pair = false;
-        uint64_t topScore = 0;
-        int32_t step = 0;
-        Player players[2];
-    };
+    using State = HudState;
+    using Player = HudState::Player;
     // A sprite between two corners, a sprite centred on (x0, y0) at its own
     // size, or a bar of one colour.
     struct Item {
@@ -65,10 +30,9 @@ class DemoPlayHud {
     };
     static constexpr int kMaxItems = 128;
 
+    static void Layout(const State& state, HudCanvas& canvas);
     // Answers the item count.
     static int Layout(const State& state, Item* out);
-    // The gauge's charging frame of a step: 8 steps frame 0, 4 frame 1, 4 frame 2.
-    static int ChargingFrame(int32_t step);
 };
 
 // The blinking "game over" / "insert coin" of the attract screens: shown while

@@ -25,11 +25,10 @@ DemoPlayScreen::DemoPlayScreen(GameSystem* system, const String& breakInName, co
         sheet_ = RefPtr<SpriteSheet>(new SpriteSheet(renderer, "game"));
         noticeDrawer_ = RefPtr<SpriteDrawer>(new SpriteDrawer(*drawSet, "shadingname", sheet_));
         // The display's sprites from the HUD drawer's own sheet, the notice from this one.
-        const SpriteSheet* hudSheet = GetGameDrawer() != nullptr ? GetGameDrawer()->Sheet().Get() : nullptr;
-        for (int sprite = 0; sprite < DemoPlayHud::kSpriteCount; ++sprite) {
-            const SpriteSheet* from = sprite >= DemoPlayHud::kGameOver ? sheet_.Get() : hudSheet;
-            sprites_[size_t(sprite)] =
-                from != nullptr ? from->FindOrNull(DemoPlayHud::SpriteName(sprite)) : nullptr;
+        HudLayout::FindSprites(GetGameDrawer() != nullptr ? GetGameDrawer()->Sheet().Get() : nullptr,
+                               sprites_.data());
+        for (int sprite = DemoPlayHud::kGameOver; sprite < DemoPlayHud::kSpriteCount; ++sprite) {
+            sprites_[size_t(sprite)] = sheet_->FindOrNull(DemoPlayHud::SpriteName(sprite));
         }
     }
 }
@@ -47,29 +46,6 @@ void DemoPlayScreen::OnUpdatePre() {
     RankingScreen::CheckBreakIn(*this, players_);
 }
 
-void DemoPlayScreen::ReadHud(DemoPlayHud::State& state) const {
-    state.pair = owner->IsPairMode();
-    state.topScore = owner->GetTopScore();
-    state.step = stepCount;
-    for (int i = 0; i < 2; ++i) {
-        const int mask = 1 << i;
-        const PlayerRecord& record = owner->GetPlayer(mask);
-        DemoPlayHud::Player& p = state.players[i];
-        p.selectingShip = owner->IsPlayerSelectingShip(mask);
-        p.panel = owner->IsPlayerInGame(mask) && !p.selectingShip && !owner->IsPlayerStatus12(mask) &&
-                  !owner->IsPlayerStatus9To11(mask);
-        p.shipType = record.shipType;
-        p.shipStock = record.shipStock;
-        p.bombStock = record.bombStock;
-        p.multiplier = record.multiplier;
-        p.score = record.score;
-        p.continues = record.continueCount;
-        const ReflectGauge& gauge = GetReflectGauge(i + 1);
-        p.gaugeState = gauge.state;
-        p.gaugeFill = gauge.value;
-    }
-}
-
 void DemoPlayScreen::OnDrawPost() {
     DrawHudMinimal();
     const bool shown = notice_.Update(stepCount, owner->GetOperatingSettings().playMode == 1);
@@ -84,30 +60,10 @@ void DemoPlayScreen::OnDrawPost() {
             noticeDrawer_->DrawSprite(*rect, {w * 0.5f, h * 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
         }
     }
-    DemoPlayHud::State state;
-    ReadHud(state);
-    const int count = DemoPlayHud::Layout(state, items_);
-    TexturedScreenDrawer* drawer = GetGameDrawer();
-    for (int i = 0; i < count; ++i) {
-        const DemoPlayHud::Item& item = items_[i];
-        if (item.kind == DemoPlayHud::Item::kBar) {
-            if (colorDrawer) {
-                const ScreenColor& c = item.colour;
-                colorDrawer->DrawQuad({item.x0, item.y0, item.z, c.r, c.g, c.b, c.a},
-                                      {item.x1, item.y1, item.z, c.r, c.g, c.b, c.a});
-            }
-            continue;
-        }
-        const SpriteRect* rect = sprites_[size_t(item.sprite)];
-        if (rect == nullptr || drawer == nullptr) {
-            continue;
-        }
-        if (item.kind == DemoPlayHud::Item::kCentred) {
-            drawer->DrawSpriteScaled(*rect, {item.x0, item.y0, item.z});
-        } else {
-            drawer->DrawSprite(*rect, {item.x0, item.y0, item.z}, {item.x1, item.y1, item.z});
-        }
-    }
+    HudState state;
+    ReadHudState(state);
+    HudDrawCanvas canvas(GetGameDrawer(), colorDrawer.Get(), sprites_.data(), 0.0f);
+    DemoPlayHud::Layout(state, canvas);
     drawSet->Draw();
 }
 

@@ -28,8 +28,6 @@ class DemoPlayScreen : public GameWorldScreen {
     void OnUpdatePre() override;
     void OnDrawPost() override;
 
-    // The display's state as the game system and the gauges hold it now.
-    void ReadHud(DemoPlayHud::State& state) const;
     const BlinkingNotice& GetNotice() const { return notice_; }
     // The sheet's sprite of a display id; null when the sheet lacks it or there is no screen.
     const SpriteRect* GetSprite(int sprite) const { return sprites_[size_t(sprite)]; }
@@ -40,7 +38,6 @@ class DemoPlayScreen : public GameWorldScreen {
     RefPtr<SpriteDrawer> noticeDrawer_;
     std::array<const SpriteRect*, DemoPlayHud::kSpriteCount> sprites_{};
     BlinkingNotice notice_;
-    DemoPlayHud::Item items_[DemoPlayHud::kMaxItems];
 };
 
 }  // namespace mareldon

@@ -11,6 +11,7 @@
 #include "engine/core/String.h"
 #include "game/stage/EnemyBullets.h"
 #include "game/stage/EnemyGroups.h"
+#include "game/stage/HudWorld.h"
 #include "game/stage/KillCounter.h"
 #include "game/stage/RecordPool.h"
 #include "game/stage/ScreenMapping.h"
@@ -81,7 +82,7 @@ struct ReflectGauge {
 // Task slots: the alive test is Step, the update hook OnUpdatePre, the after-children
 // update ApplyBombDamage, the draw hooks OnDrawPre and DrawHud. Derived screens replace
 // the update and draw hooks and call the base update hook from theirs.
-class GameWorldScreen : public SceneTask, public ResultWorld {
+class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
   public:
     enum PlayMode : int32_t { kPlayLive = 0, kPlayReplay = 1, kPlayRecord = 2 };
 
@@ -387,10 +388,15 @@ class GameWorldScreen : public SceneTask, public ResultWorld {
     RefPtr<ColoredScreenDrawer> colorDrawer;
     RefPtr<SpriteSheet> waterTarget;
 
+    // What the head-up display reads (WorldHud.cpp).
+    HudDrawers GetHudDrawers() const override;
+    void ReadHudState(HudState& state) const override;
+    const TaskObject* GetPopupGroup(int32_t p, bool gravity) const override;
+
   private:
-    friend class Hud;
     Hud& GetHud();
-    void SubmitDrawSet();
+    // A set of the display's blocks, then the draw set submitted.
+    void DrawHudSequence(HudSequence sequence);
     std::unique_ptr<Hud> hud;
 
     // The bullets' view of the screen.

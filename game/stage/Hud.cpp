@@ -4,12 +4,9 @@
 #include <array>
 #include <string>
 
-#include "engine/render/draw/SceneDrawSet.h"
 #include "game/render/ScreenDrawers.h"
 #include "game/render/SpriteSheet.h"
 #include "game/stage/FallingSprite.h"
-#include "game/stage/GameWorldScreen.h"
-#include "game/system/GameSystem.h"
 
 namespace mareldon {
 
@@ -24,14 +21,10 @@ NameSet NumberedNames(const char* prefix) {
     return names;
 }
 
-constexpr ScreenColor kOpaque{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kDepth = 0.5f;
-constexpr float kBarLength = 200.0f * 0.65f;
 
-// The score digits' colour set by digit index: white, green, yellow, red.
-int32_t ScoreColour(int32_t index) {
-    return index < 7 ? 0 : index < 11 ? 1 : index < 15 ? 2 : 3;
-}
+// The play display's differences from the demonstration's.
+constexpr HudLayout::Style kStyle{true, true, 268.0f};
 
 // The program-wide score digits of each player, kept with the value they came from.
 struct ScoreCache {
@@ -41,24 +34,27 @@ struct ScoreCache {
 };
 ScoreCache scoreCaches[2];
 
-void StretchSprite(TexturedScreenDrawer& drawer, const SpriteRect* rect, float x, float y, float w, float h,
-                   float z = kDepth) {
+void StretchSprite(TexturedScreenDrawer& drawer, const SpriteRect* rect, float x, float y, float w, float h) {
     if (rect != nullptr)
-        drawer.DrawSprite(*rect, {x, y, z}, {x + w, y + h, z});
+        drawer.DrawSprite(*rect, {x, y, kDepth}, {x + w, y + h, kDepth});
 }
+
+struct Sheet {
+    const SpriteSheet* sheet = nullptr;
+    const SpriteRect* Get(const char* name) const {
+        return sheet != nullptr ? sheet->FindOrNull(name) : nullptr;
+    }
+};
 
 }  // namespace
 
-const SpriteRect* Hud::Sheet::Get(const char* name) const {
-    return sheet != nullptr ? sheet->FindOrNull(name) : nullptr;
-}
-
-Hud::Hud(GameWorldScreen& screen) : screen(screen) {
-    Sheet game{screen.gameDrawer ? screen.gameDrawer->Sheet().Get() : nullptr};
-    Sheet system{screen.systemDrawer ? screen.systemDrawer->Sheet().Get() : nullptr};
+Hud::Hud(HudWorld& world) : world(world) {
+    const HudDrawers drawers = world.GetHudDrawers();
+    const Sheet game{drawers.game ? drawers.game->Sheet().Get() : nullptr};
+    const Sheet system{drawers.system ? drawers.system->Sheet().Get() : nullptr};
 
     static const struct Names {
-        NameSet timer, falling[3], gravity, score[4], reserve, bombs, multiplier, coins;
+        NameSet timer, falling[3], gravity, coins;
         Names() {
             for (int d = 0; d < 10; ++d)
                 timer[d] = std::to_string(d) + "_00_00";
@@ -66,51 +62,23 @@ Hud::Hud(GameWorldScreen& screen) : screen(screen) {
             falling[1] = NumberedNames("su_02_ao_");
             falling[2] = NumberedNames("su_02_aka_");
             gravity = NumberedNames("aggresive_white_");
-            score[0] = NumberedNames("1616_su_siro_");
-            score[1] = NumberedNames("1616_su_midori_");
-            score[2] = NumberedNames("1616_su_ki_");
-            score[3] = NumberedNames("1616_su_aka_");
-            reserve = NumberedNames("bomb_ziki_");
-            bombs = NumberedNames("bomb_ziki_ki_");
-            multiplier = NumberedNames("bairitu_");
             coins = NumberedNames("1016_kazu_");
         }
     } names;
     static const char* const fallingPlus[3] = {"su_02_ki_purasu", "su_02_ao_purasu", "su_02_aka_purasu"};
-    static const char* const icons[4] = {"zikiaikon_001", "zikiaikon_002", "zikiaikon_003", "zikiaikon_004"};
 
+    FindSprites(game.sheet, layoutSprites);
     for (int d = 0; d < 10; ++d) {
         timerDigits[d] = game.Get(names.timer[d].c_str());
         for (int c = 0; c < 3; ++c)
             fallingDigits[c][d] = game.Get(names.falling[c][d].c_str());
         gravityDigits[d] = game.Get(names.gravity[d].c_str());
-        for (int c = 0; c < 4; ++c)
-            scoreDigits[c][d] = game.Get(names.score[c][d].c_str());
-        reserveDigits[d] = game.Get(names.reserve[d].c_str());
-        bombDigits[d] = game.Get(names.bombs[d].c_str());
-        multiplierDigitSprites[d] = game.Get(names.multiplier[d].c_str());
         coinDigits[d] = system.Get(names.coins[d].c_str());
     }
     for (int c = 0; c < 3; ++c)
         fallingDigits[c][10] = game.Get(fallingPlus[c]);
     gravityDigits[10] = game.Get("aggresive_white_ap");
-    reserveDigits[10] = game.Get("bomb_ziki_mugen");
-    bombDigits[10] = game.Get("bomb_ziki_ki_mugen");
     timeLabel = game.Get("time_TIME");
-    gaugeLabel = game.Get("rihurekutogeizi_001");
-    gaugeCharging[0] = game.Get("rihurekutogeizi_003");
-    gaugeCharging[1] = game.Get("rihurekutogeizi_003_02");
-    gaugeCharging[2] = game.Get("rihurekutogeizi_003_03");
-    gaugeDischarging = game.Get("rihurekutogeizi_004");
-    singleLabel = game.Get("sonota_single");
-    doubleLabel = game.Get("sonota_double");
-    for (int ship = 0; ship < 4; ++ship)
-        shipIcons[ship] = game.Get(icons[ship]);
-    playerLabels[0] = game.Get("sonota_1P");
-    playerLabels[1] = game.Get("sonota_2P");
-    timesMark = game.Get("sonota_X");
-    bombLabel = game.Get("sonota_bomb");
-    multiplierLabel = game.Get("sonota_bairitu");
 
     creditPlayers[0] = system.Get("1P");
     creditPlayers[1] = system.Get("2P");
@@ -123,31 +91,24 @@ Hud::Hud(GameWorldScreen& screen) : screen(screen) {
     pressStart = system.Get("PressStartButton");
 }
 
-int32_t Hud::SplitDigits(uint64_t value, uint8_t* digits, int32_t count) {
-    int32_t highest = -1;
-    for (int32_t i = 0; i < count; ++i) {
-        digits[i] = uint8_t(value % 10);
-        if (digits[i] != 0)
-            highest = i;
-        value /= 10;
-    }
-    return highest;
+HudState Hud::Read() const {
+    HudState state;
+    world.ReadHudState(state);
+    return state;
 }
 
-uint32_t Hud::ShownMultiplier(int32_t own, int32_t other, bool pair) {
-    // Two capped multipliers can sum to ten digits; the field has nine.
-    int64_t value = own;
-    if (pair)
-        value += other;
-    return uint32_t(std::clamp<int64_t>(value, 0, kMultiplierCap));
+HudDrawCanvas Hud::Canvas(const HudDrawers& drawers) const {
+    return HudDrawCanvas(drawers.game, drawers.colour, layoutSprites, kDepth);
 }
 
 void Hud::DrawFallingPopups() {
-    TexturedScreenDrawer* drawer = screen.gameDrawer.Get();
-    SpriteDrawer* sprites = screen.gameSpriteDrawer.Get();
+    const HudDrawers drawers = world.GetHudDrawers();
+    TexturedScreenDrawer* drawer = drawers.game;
+    SpriteDrawer* sprites = drawers.gameSprites;
     if (drawer == nullptr || sprites == nullptr)
         return;
-    for (TaskObject* group : screen.popupGroups) {
+    for (int32_t p = 0; p < 2; ++p) {
+        const TaskObject* group = world.GetPopupGroup(p, false);
         if (group == nullptr)
             continue;
         TreeNode* node = group->firstChild;
@@ -180,10 +141,11 @@ void Hud::DrawFallingPopups() {
 }
 
 void Hud::DrawGravityPopups() {
-    SpriteDrawer* sprites = screen.gameSpriteDrawer.Get();
+    SpriteDrawer* sprites = world.GetHudDrawers().gameSprites;
     if (sprites == nullptr)
         return;
-    for (TaskObject* group : screen.gravityGroups) {
+    for (int32_t p = 0; p < 2; ++p) {
+        const TaskObject* group = world.GetPopupGroup(p, true);
         if (group == nullptr)
             continue;
         TreeNode* node = group->firstChild;
@@ -215,15 +177,13 @@ void Hud::DrawGravityPopups() {
     }
 }
 
-void Hud::DrawCredits(float ax, float ay) {
-    TexturedScreenDrawer* drawer = screen.systemDrawer.Get();
-    GameSystem* system = screen.owner;
-    if (drawer == nullptr || system == nullptr || (screen.GetStepCount() & 32) != 0)
+void Hud::DrawCredits(const HudState& state, float ax, float ay) {
+    TexturedScreenDrawer* drawer = world.GetHudDrawers().system;
+    if (drawer == nullptr || !state.fromSystem || (state.step & 32) != 0)
         return;
     for (int32_t p = 0; p < 2; ++p) {
-        const int mask = 1 << p;
-        const int status = system->GetPlayerStatus(mask);
-        if (status == 1) {
+        const HudState::Player& player = state.players[p];
+        if (player.status == 1) {
             if (pleaseWait != nullptr)
                 drawer->DrawSpriteScaled(*pleaseWait,
                                          {2.0f * ax + (p == 0 ? 48.0f : 392.0f), ay + 16.0f, kDepth});
@@ -233,7 +193,7 @@ void Hud::DrawCredits(float ax, float ay) {
         const SpriteRect* second = nullptr;
         float shift = 0.0f;
         float offset = 0.0f;
-        switch (status) {
+        switch (player.status) {
             case 3:
                 text = insertText, second = toStart, offset = p == 0 ? 48.0f : 328.0f;
                 break;
@@ -273,8 +233,7 @@ void Hud::DrawCredits(float ax, float ay) {
         if (text != nullptr)
             piece(text, text->w, text->h);
         if (coins) {
-            const int needed = std::clamp(system->CoinsForPlayer(mask), 0, 9);
-            piece(coinDigits[needed], 10.0f, 16.0f);
+            piece(coinDigits[std::clamp(player.coinsNeeded, 0, 9)], 10.0f, 16.0f);
             if (coinsText != nullptr)
                 piece(coinsText, coinsText->w, coinsText->h);
         }
@@ -283,14 +242,11 @@ void Hud::DrawCredits(float ax, float ay) {
     }
 }
 
-void Hud::DrawTimer() {
-    TexturedScreenDrawer* drawer = screen.gameDrawer.Get();
-    if (drawer == nullptr)
+void Hud::DrawTimer(const HudState& state) {
+    TexturedScreenDrawer* drawer = world.GetHudDrawers().game;
+    if (drawer == nullptr || !state.timerShown)
         return;
-    const bool bossTime = screen.stageEntry && screen.GetStageTime() > screen.stageEntry->bossMusicTime;
-    if (!screen.IsTimeLimitRunning() && !bossTime)
-        return;
-    const float left = screen.GetRawTimeLeft();
+    const float left = state.timeLeft;
     const uint32_t n = left > 0.0f ? uint32_t(std::min(left, 1.0e9f)) : 0u;
     uint8_t digits[10];
     const int32_t count = std::max(0, SplitDigits(n, digits, 10)) + 1;
@@ -304,242 +260,96 @@ void Hud::DrawTimer() {
         drawer->DrawSpriteScaled(*timeLabel, {240.0f, 48.0f, 1.0f});
 }
 
-void Hud::DrawReflectGauge(int32_t p) {
-    TexturedScreenDrawer* drawer = screen.gameDrawer.Get();
-    ColoredScreenDrawer* bars = screen.colorDrawer.Get();
-    if (drawer == nullptr || bars == nullptr)
-        return;
-    const float base = 262.0f * float(p);
-    if (gaugeLabel != nullptr)
-        drawer->DrawSpriteScaled(*gaugeLabel, {base + 106.0f, 608.0f, kDepth});
-    const ReflectGauge& gauge = screen.reflectGauges[p];
-    float length = 0.0f;
-    ScreenColor colour{};
-    const SpriteRect* mark = nullptr;
-    const int32_t step = screen.GetStepCount();
-    switch (gauge.state) {
-        case 1: {
-            length = gauge.value * kBarLength;
-            colour = {0.0f, 1.0f, 0.0f, 1.0f};
-            const int32_t frame = (step >> 2) & 3;
-            mark = gaugeCharging[frame < 2 ? 0 : frame - 1];
-            break;
-        }
-        case 2:
-            length = kBarLength;
-            colour = {1.0f, 1.0f, 0.0f, 1.0f};
-            break;
-        case 3:
-            length = (1.0f - gauge.value) * kBarLength;
-            colour = {1.0f, 0.0f, 0.0f, 1.0f};
-            if (step & 2)
-                mark = gaugeDischarging;
-            break;
-        default:
-            return;
-    }
-    const float x = base + 60.0f;
-    bars->DrawQuad({x, 604.0f, 0.01f, colour.r, colour.g, colour.b, colour.a},
-                   {x + length, 612.0f, 0.01f, colour.r, colour.g, colour.b, colour.a});
-    if (mark != nullptr)
-        drawer->DrawSpriteScaled(*mark, {base + 126.0f, 608.0f, kDepth});
+void Hud::DrawReflectGauge(const HudState& state, int32_t p) {
+    HudDrawCanvas canvas = Canvas(world.GetHudDrawers());
+    Gauge(canvas, p, state.players[p], state.step);
 }
 
-void Hud::DrawScoreNumber(const uint8_t* digits, float x, float y, bool rightAligned) {
-    TexturedScreenDrawer& drawer = *screen.gameDrawer;
-    bool leading = true;
-    for (int32_t i = kScoreDigits - 1; i >= 0; --i) {
-        leading = leading && digits[i] == 0;
-        if (!leading)
-            StretchSprite(drawer, scoreDigits[ScoreColour(i)][digits[i]], x, y, 10.0f, 16.0f);
-        if (!leading || rightAligned)
-            x += 10.0f;
-    }
-    // Every score reads ten times its stored value.
-    StretchSprite(drawer, scoreDigits[0][0], x, y, 10.0f, 16.0f);
+void Hud::DrawTopBlock(const HudState& state) {
+    if (!state.fromSystem)
+        return;
+    HudDrawCanvas canvas = Canvas(world.GetHudDrawers());
+    TopBlock(canvas, kStyle, state.pair, state.topScore);
 }
 
-void Hud::DrawTopBlock() {
-    TexturedScreenDrawer* drawer = screen.gameDrawer.Get();
-    if (drawer == nullptr || screen.owner == nullptr)
+void Hud::DrawShipsAndBombs(const HudState& state) {
+    if (!state.fromSystem)
         return;
-    StretchSprite(*drawer, screen.owner->IsPairMode() ? doubleLabel : singleLabel, kOriginX + 64.0f, kOriginY,
-                  86.0f, 16.0f);
-    uint8_t digits[kScoreDigits];
-    SplitDigits(screen.owner->GetTopScore(), digits, kScoreDigits);
-    DrawScoreNumber(digits, kOriginX + 154.0f, kOriginY, false);
+    HudDrawCanvas canvas = Canvas(world.GetHudDrawers());
+    Stocks(canvas, kStyle, state);
 }
 
-void Hud::DrawScores() {
-    GameSystem* system = screen.owner;
-    if (screen.gameDrawer.Get() == nullptr || system == nullptr)
+void Hud::DrawMultipliers(const HudState& state) {
+    if (!state.fromSystem)
         return;
-    const bool pair = system->IsPairMode();
+    HudDrawCanvas canvas = Canvas(world.GetHudDrawers());
     for (int32_t p = 0; p < 2; ++p) {
-        const int mask = 1 << p;
-        if (system->IsPlayerSelectingShip(mask))
+        if (state.players[p].selectingShip)
             continue;
-        uint64_t value = system->GetPlayer(mask).score;
-        if (pair) {
-            // The scores are capped below 2^64 each, not their sum.
-            const uint64_t other = system->GetPlayer(3 - mask).score;
-            value = value > UINT64_MAX - other ? UINT64_MAX : value + other;
+        const uint32_t value =
+            ShownMultiplier(state.players[p].multiplier, state.players[1 - p].multiplier, state.pair);
+        if (value != multiplierShown[p]) {
+            SplitDigits(value, multiplierDigits[p], kMultiplierDigits);
+            multiplierShown[p] = value;
         }
+        Multiplier(canvas, kStyle, p, value, multiplierDigits[p]);
+    }
+}
+
+void Hud::DrawScores(const HudState& state) {
+    if (!state.fromSystem)
+        return;
+    HudDrawCanvas canvas = Canvas(world.GetHudDrawers());
+    for (int32_t p = 0; p < 2; ++p) {
+        if (state.players[p].selectingShip)
+            continue;
+        const uint64_t value = ShownScore(state.players[p].score, state.players[1 - p].score, state.pair);
         ScoreCache& cache = scoreCaches[p];
         if (!cache.valid || cache.value != value) {
             SplitDigits(value, cache.digits, kScoreDigits);
             cache.value = value;
             cache.valid = true;
         }
-        DrawScoreNumber(cache.digits, kOriginX + (p == 0 ? 16.0f : 246.0f) + 5.0f, kOriginY + 16.0f, p == 1);
-        if (pair)
+        // The trailing 0 makes every score read ten times its stored value.
+        Score(canvas, p, cache.digits, 0);
+        if (state.pair)
             break;
-    }
-}
-
-void Hud::Digits(const SpriteRect* const* set, const uint8_t* digits, int32_t count, float x, float y,
-                 float w, float h, float step, bool rightAligned) {
-    TexturedScreenDrawer& drawer = *screen.gameDrawer;
-    bool leading = true;
-    for (int32_t i = count - 1; i >= 0; --i) {
-        leading = leading && digits[i] == 0;
-        if (!leading)
-            StretchSprite(drawer, set[digits[i]], x, y, w, h);
-        if (!leading || rightAligned)
-            x += step;
-    }
-    if (leading)
-        StretchSprite(drawer, set[0], x, y, w, h);
-}
-
-void Hud::DrawMultipliers() {
-    TexturedScreenDrawer* drawer = screen.gameDrawer.Get();
-    GameSystem* system = screen.owner;
-    if (drawer == nullptr || system == nullptr)
-        return;
-    const bool pair = system->IsPairMode();
-    for (int32_t p = 0; p < 2; ++p) {
-        const int mask = 1 << p;
-        if (system->IsPlayerSelectingShip(mask))
-            continue;
-        const uint32_t value =
-            ShownMultiplier(system->GetPlayer(mask).multiplier, system->GetPlayer(3 - mask).multiplier, pair);
-        if (value != multiplierShown[p]) {
-            SplitDigits(value, multiplierDigits[p], kMultiplierDigits);
-            multiplierShown[p] = value;
-        }
-        StretchSprite(*drawer, multiplierLabel, kOriginX + (p == 0 ? 16.0f : 444.0f), kOriginY + 32.0f, 24.0f,
-                      24.0f);
-        StretchSprite(*drawer, timesMark, kOriginX + (p == 0 ? 40.0f : 432.0f), kOriginY + 44.0f, 12.0f,
-                      12.0f);
-        Digits(multiplierDigitSprites, multiplierDigits[p], kMultiplierDigits,
-               kOriginX + (p == 0 ? 52.0f : 268.0f), kOriginY + 40.0f, 20.0f, 16.0f, 16.0f, p == 1);
-    }
-}
-
-void Hud::DrawShipsAndBombs() {
-    TexturedScreenDrawer* drawer = screen.gameDrawer.Get();
-    GameSystem* system = screen.owner;
-    if (drawer == nullptr || system == nullptr)
-        return;
-    const float ox = kOriginX, oy = kOriginY;
-    for (int32_t p = 0; p < 2; ++p) {
-        const int mask = 1 << p;
-        StretchSprite(*drawer, playerLabels[p], ox + (p == 0 ? 16.0f : 432.0f), oy, 32.0f, 16.0f);
-        const int status = system->GetPlayerStatus(mask);
-        // Not while choosing a ship (13) or in the name entry's states (9 to 12).
-        if (!system->IsPlayerInGame(mask) || (status >= 9 && status <= 13))
-            continue;
-        const PlayerRecord& record = system->GetPlayer(mask);
-        StretchSprite(*drawer, shipIcons[std::clamp(record.shipType, 0, 3)], ox + (p == 0 ? 16.0f : 356.0f),
-                      oy + 56.0f, 24.0f, 24.0f);
-        StretchSprite(*drawer, timesMark, ox + (p == 0 ? 40.0f : 376.0f), oy + 68.0f, 12.0f, 12.0f);
-        const int32_t reserve = std::max(0, record.shipStock - 1);
-        StretchSprite(*drawer, reserve >= 9 ? reserveDigits[10] : reserveDigits[reserve],
-                      ox + (p == 0 ? 52.0f : 388.0f), oy + 64.0f, 20.0f, 16.0f);
-        StretchSprite(*drawer, bombLabel, ox + (p == 0 ? 76.0f : 414.0f), oy + 56.0f, 24.0f, 24.0f);
-        StretchSprite(*drawer, timesMark, ox + (p == 0 ? 100.0f : 436.0f), oy + 68.0f, 12.0f, 12.0f);
-        const int32_t bombs = std::max(0, record.bombStock);
-        StretchSprite(*drawer, bombs >= 10 ? bombDigits[10] : bombDigits[bombs],
-                      ox + (p == 0 ? 112.0f : 448.0f), oy + 64.0f, 20.0f, 16.0f);
     }
 }
 
 void Hud::DrawSequence(Sequence sequence) {
     DrawFallingPopups();
     DrawGravityPopups();
+    if (sequence == Sequence::kMinimal)
+        return;
+    const HudState state = Read();
     switch (sequence) {
-        case Sequence::kFull: {
-            DrawCredits(8.0f, 60.0f);
-            if (screen.IsNotCleared()) {
-                DrawTimer();
+        case Sequence::kFull:
+            DrawCredits(state, 8.0f, 60.0f);
+            if (!state.cleared) {
+                DrawTimer(state);
                 for (int32_t p = 0; p < 2; ++p) {
-                    if (screen.owner != nullptr && screen.owner->IsPlayerInGame(1 << p))
-                        DrawReflectGauge(p);
+                    if (state.fromSystem && state.players[p].inGame)
+                        DrawReflectGauge(state, p);
                 }
             }
-            DrawTopBlock();
-            DrawShipsAndBombs();
-            DrawMultipliers();
-            DrawScores();
+            DrawTopBlock(state);
+            DrawShipsAndBombs(state);
+            DrawMultipliers(state);
+            DrawScores(state);
             break;
-        }
         case Sequence::kNoScore:
-            DrawCredits(8.0f, 44.0f);
-            DrawReflectGauge(0);
-            DrawReflectGauge(1);
+            DrawCredits(state, 8.0f, 44.0f);
+            DrawReflectGauge(state, 0);
+            DrawReflectGauge(state, 1);
             break;
         case Sequence::kGauges:
-            DrawReflectGauge(0);
-            DrawReflectGauge(1);
+            DrawReflectGauge(state, 0);
+            DrawReflectGauge(state, 1);
             break;
         case Sequence::kMinimal:
             break;
     }
-}
-
-}  // namespace mareldon
-
-namespace mareldon {
-
-Hud& GameWorldScreen::GetHud() {
-    if (!hud)
-        hud = std::make_unique<Hud>(*this);
-    return *hud;
-}
-
-void GameWorldScreen::SubmitDrawSet() {
-    if (drawSet)
-        drawSet->Draw();
-}
-
-void GameWorldScreen::DrawHud() {
-    if (drawSet)
-        GetHud().DrawSequence(Hud::Sequence::kFull);
-    SubmitDrawSet();
-}
-
-void GameWorldScreen::DrawHudNoScore() {
-    if (drawSet)
-        GetHud().DrawSequence(Hud::Sequence::kNoScore);
-    SubmitDrawSet();
-}
-
-void GameWorldScreen::DrawHudGauges() {
-    if (drawSet)
-        GetHud().DrawSequence(Hud::Sequence::kGauges);
-    SubmitDrawSet();
-}
-
-void GameWorldScreen::DrawHudMinimal() {
-    if (drawSet)
-        GetHud().DrawSequence(Hud::Sequence::kMinimal);
-    SubmitDrawSet();
-}
-
-void GameWorldScreen::DrawCredits(float x, float y) {
-    if (drawSet)
-        GetHud().DrawCredits(x, y);
 }
 
 }  // namespace mareldon
