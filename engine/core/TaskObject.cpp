@@ -14,7 +14,9 @@ TaskObject::TaskObject(TaskObject* parent, int32_t priority) {
         InheritServices(*parent);
 }
 
-TaskObject::~TaskObject() = default;
+TaskObject::~TaskObject() {
+    DropLinks();
+}
 
 void TaskObject::InheritServices(const TaskObject& parent) {
     fileSystem = parent.fileSystem;

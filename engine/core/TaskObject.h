@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Link.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/TreeNode.h"
 
@@ -27,7 +28,10 @@ class Object3D;
 // Child walks compare their index with the live child count on every iteration:
 // tasks are created and re-prioritised while passes run, and the visiting order that
 // gives is part of the game's behaviour.
-class TaskObject : public TreeNode {
+//
+// Links to a task are empty before its children go: a child's destructor that asks a
+// partner about its owner finds it gone.
+class TaskObject : public TreeNode, public virtual Linkable {
   public:
     static constexpr uint32_t kDeadMark = 0x40000000;
 

@@ -117,11 +117,6 @@ Boss1Body::Boss1Body(TaskObject* parentTask, NodeSpawnInfo& info)
     wingBDamage->Start();
 }
 
-Boss1Body::~Boss1Body() {
-    // Sections and tips unregister into this body while they go.
-    DeleteChildren();
-}
-
 void Boss1Body::RegisterSection(Boss1SectionIndex index, Boss1Section* section) {
     if (index >= 0 && index < kBoss1SectionCount)
         sections[index] = section;
@@ -290,7 +285,7 @@ void Boss1Body::TipsTurn(EventTimeline&) {
 }
 
 void Boss1Body::OpenKirai(EventTimeline&) {
-    auto* core = static_cast<Boss1LayerPart0*>(sections[kBoss1Core]);
+    auto* core = static_cast<Boss1LayerPart0*>(sections[kBoss1Core].Get());
     if (core != nullptr && core->kirai != nullptr)
         core->kirai->Open();
 }

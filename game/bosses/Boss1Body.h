@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "engine/core/Link.h"
 #include "game/bosses/Boss1LayerParts.h"
 #include "game/bosses/BossParts.h"
 
@@ -20,7 +21,6 @@ class Boss1Body : public EnemySubPart {
     static constexpr int32_t kBrokenSlots = 17;
 
     Boss1Body(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss1Body() override;
 
     void OnUpdatePre() override;
 
@@ -112,8 +112,8 @@ class Boss1Body : public EnemySubPart {
     Vec3 driftOffset{0.0f, 0.0f, 0.0f};
     uint8_t timedOut = 0;
     uint8_t defeated = 0;
-    Boss1Section* sections[kBoss1SectionCount] = {};
-    Boss1WingTip* tips[Boss1WingTip::kCount] = {};
+    Link<Boss1Section> sections[kBoss1SectionCount];
+    Link<Boss1WingTip> tips[Boss1WingTip::kCount];
     std::deque<BodyEventRunner<Boss1Body>> runners;
 };
 

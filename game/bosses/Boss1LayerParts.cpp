@@ -140,12 +140,6 @@ Boss1Section::Boss1Section(TaskObject* parentTask, NodeSpawnInfo& info, AttachKi
     }
 }
 
-Boss1Section::~Boss1Section() {
-    DeleteChildren();
-    if (body != nullptr)
-        body->RegisterSection(index, nullptr);
-}
-
 Boss1LayerPart0::Boss1LayerPart0(TaskObject* parentTask, NodeSpawnInfo& info)
     : Boss1Section(parentTask, info, AttachKind::kPlain, 0, 1, kBoss1Core, kCoreSpheres, 1) {
     death = AddSequence(kCoreDeath, 3);
@@ -271,12 +265,6 @@ Boss1WingTip::Boss1WingTip(TaskObject* parentTask, NodeSpawnInfo& info, Which ti
     body = FindAncestor<Boss1Body>(this, 2, info.name);
     if (body != nullptr)
         body->RegisterTip(which, this);
-}
-
-Boss1WingTip::~Boss1WingTip() {
-    DeleteChildren();
-    if (body != nullptr)
-        body->RegisterTip(which, nullptr);
 }
 
 float Boss1WingTip::TargetYaw() const {

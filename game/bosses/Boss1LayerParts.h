@@ -31,7 +31,6 @@ class Boss1Section : public BossSection {
   public:
     Boss1Section(TaskObject* parent, NodeSpawnInfo& info, AttachKind kind, int32_t layer, int32_t depth,
                  Boss1SectionIndex index, const HitSphereSpec* spheres, int32_t sphereCount);
-    ~Boss1Section() override;
 
     // The weapon switch of the section's table; unknown cases do nothing.
     virtual void SwitchPattern(int32_t k) { (void)k; }
@@ -115,7 +114,6 @@ class Boss1WingTip : public NullNodeObject {
     enum Which : int32_t { kSakiR, kSakiL, kSakisotoR, kSakisotoL, kCount };
 
     Boss1WingTip(TaskObject* parent, NodeSpawnInfo& info, Which which);
-    ~Boss1WingTip() override;
 
     void OnUpdatePre() override;
     void StartTurning();

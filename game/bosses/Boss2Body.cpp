@@ -164,11 +164,6 @@ Boss2Body::Boss2Body(TaskObject* parentTask, NodeSpawnInfo& info)
         t->Start();
 }
 
-Boss2Body::~Boss2Body() {
-    // Sections and guns unregister into this body while they go.
-    DeleteChildren();
-}
-
 void Boss2Body::RegisterPart(int32_t layer, Boss2LayerPart* part) {
     if (layer >= 0 && layer < kLayers)
         parts[layer] = part;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "engine/core/Link.h"
 #include "game/bosses/Boss2LayerParts.h"
 #include "game/bosses/Boss2Muzzles.h"
 #include "game/bosses/BossParts.h"
@@ -43,17 +44,16 @@ class Boss2Body : public EnemySubPart {
     static constexpr int32_t kLayers = 15;
 
     Boss2Body(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss2Body() override;
 
     void OnUpdatePre() override;
 
     void RegisterPart(int32_t layer, Boss2LayerPart* part);
     void RegisterMuzzle(Boss2Gun gun, Boss2Muzzle* muzzle);
     Boss2LayerPart* Part(int32_t layer) const {
-        return layer >= 0 && layer < kLayers ? parts[layer] : nullptr;
+        return layer >= 0 && layer < kLayers ? parts[layer].Get() : nullptr;
     }
     Boss2Muzzle* Muzzle(int32_t gun) const {
-        return gun >= 0 && gun < kBoss2GunCount ? muzzles[gun] : nullptr;
+        return gun >= 0 && gun < kBoss2GunCount ? muzzles[gun].Get() : nullptr;
     }
     BrokenModelHolder* Holder() const { return brokenModel; }
 
@@ -124,8 +124,8 @@ class Boss2Body : public EnemySubPart {
     uint8_t phaseTwo = 0;
     uint8_t part11Broken = 0;
     uint8_t part13Broken = 0;
-    Boss2LayerPart* parts[kLayers] = {};
-    Boss2Muzzle* muzzles[kBoss2GunCount] = {};
+    Link<Boss2LayerPart> parts[kLayers];
+    Link<Boss2Muzzle> muzzles[kBoss2GunCount];
     std::deque<Boss2EventRunner> runners;
 };
 

@@ -190,12 +190,6 @@ Boss2LayerPart::Boss2LayerPart(TaskObject* parentTask, NodeSpawnInfo& info, int3
         angle = 359.99f;
 }
 
-Boss2LayerPart::~Boss2LayerPart() {
-    DeleteChildren();
-    if (body != nullptr)
-        body->RegisterPart(layer, nullptr);
-}
-
 EventTimeline* Boss2LayerPart::AddSteps(const Boss2Step* steps, int32_t count) {
     auto* timeline = new EventTimeline(this);
     timeline->Stop();

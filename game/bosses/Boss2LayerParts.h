@@ -79,7 +79,6 @@ class Boss2ActionRunner {
 class Boss2LayerPart : public BossSection {
   public:
     Boss2LayerPart(TaskObject* parent, NodeSpawnInfo& info, int32_t layer);
-    ~Boss2LayerPart() override;
 
     void OnUpdatePre() override;
     void OnDamaged(float damage, uint32_t playerMask) override;

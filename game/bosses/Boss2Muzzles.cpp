@@ -592,10 +592,4 @@ Boss2Muzzle::Boss2Muzzle(TaskObject* parentTask, NodeSpawnInfo& info, Boss2Gun w
     }
 }
 
-Boss2Muzzle::~Boss2Muzzle() {
-    DeleteChildren();
-    if (body != nullptr)
-        body->RegisterMuzzle(gun, nullptr);
-}
-
 }  // namespace mareldon

@@ -108,7 +108,6 @@ class Boss2Muzzle : public NullNodeObject {
     static constexpr int32_t kMaxPatterns = 8;
 
     Boss2Muzzle(TaskObject* parent, NodeSpawnInfo& info, Boss2Gun gun);
-    ~Boss2Muzzle() override;
 
     // 2k restarts pattern k, 2k + 1 stops it; other codes do nothing.
     void SwitchPattern(int32_t code) { SwitchPatternIn(patterns, patternCount, code); }

@@ -150,11 +150,6 @@ Boss3Body::Boss3Body(TaskObject* parentTask, NodeSpawnInfo& info)
         meter->Start();
 }
 
-Boss3Body::~Boss3Body() {
-    // Sections and muzzles unregister into this body while they go.
-    DeleteChildren();
-}
-
 void Boss3Body::RegisterPart(Boss3PartSlot slot, Boss3Section* part) {
     if (slot >= 0 && slot < kBoss3PartCount)
         parts[slot] = part;

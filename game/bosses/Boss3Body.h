@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "engine/core/Link.h"
 #include "game/bosses/Boss3LayerParts.h"
 #include "game/bosses/Boss3Muzzles.h"
 #include "game/bosses/BossParts.h"
@@ -41,17 +42,16 @@ class Boss3Body : public EnemySubPart {
     static constexpr int32_t kBrokenSlots = 22;
 
     Boss3Body(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss3Body() override;
 
     void OnUpdatePre() override;
 
     void RegisterPart(Boss3PartSlot slot, Boss3Section* part);
     void RegisterMuzzle(Boss3MuzzleSlot slot, Boss3Muzzle* muzzle);
     Boss3Section* Part(int32_t slot) const {
-        return slot >= 0 && slot < kBoss3PartCount ? parts[slot] : nullptr;
+        return slot >= 0 && slot < kBoss3PartCount ? parts[slot].Get() : nullptr;
     }
     Boss3Muzzle* Muzzle(int32_t slot) const {
-        return slot >= 0 && slot < kBoss3MuzzleCount ? muzzles[slot] : nullptr;
+        return slot >= 0 && slot < kBoss3MuzzleCount ? muzzles[slot].Get() : nullptr;
     }
     BrokenModelHolder* Holder() const { return koware; }
 
@@ -116,8 +116,8 @@ class Boss3Body : public EnemySubPart {
     uint8_t cycleBStarted = 0;
     uint8_t timeUp = 0;
     uint8_t fighting = 0;
-    Boss3Section* parts[kBoss3PartCount] = {};
-    Boss3Muzzle* muzzles[kBoss3MuzzleCount] = {};
+    Link<Boss3Section> parts[kBoss3PartCount];
+    Link<Boss3Muzzle> muzzles[kBoss3MuzzleCount];
     std::deque<BodyEventRunner<Boss3Body>> runners;
     std::deque<Boss3SwitchRunner> switchRunners;
 };

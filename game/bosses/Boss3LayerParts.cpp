@@ -333,12 +333,6 @@ Boss3Section::Boss3Section(TaskObject* parentTask, NodeSpawnInfo& info, const Bo
     }
 }
 
-Boss3Section::~Boss3Section() {
-    DeleteChildren();
-    if (body != nullptr)
-        body->RegisterPart(row.slot, nullptr);
-}
-
 void Boss3Section::OnUpdatePre() {
     const int32_t frame = WorldFrame(world);
     if (death != nullptr)

@@ -110,7 +110,6 @@ const Boss3SectionRow* Boss3SectionTable(int32_t layer);
 class Boss3Section : public BossSection {
   public:
     Boss3Section(TaskObject* parent, NodeSpawnInfo& info, const Boss3SectionRow& row);
-    ~Boss3Section() override;
 
     void OnUpdatePre() override;
     void OnDamaged(float damage, uint32_t playerMask) override;

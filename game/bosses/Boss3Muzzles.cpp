@@ -412,12 +412,6 @@ Boss3Muzzle::Boss3Muzzle(TaskObject* parentTask, NodeSpawnInfo& info, Boss3Muzzl
         patterns[patternCount++] = new Boss3Pattern(this, world, *table.patterns[k], PatternLabel(slot, k));
 }
 
-Boss3Muzzle::~Boss3Muzzle() {
-    if (owner != nullptr)
-        owner->RegisterMuzzle(slot, nullptr);
-    DeleteChildren();
-}
-
 namespace {
 
 template <Boss3MuzzleSlot Slot>

@@ -106,7 +106,6 @@ class Boss3Pattern : public BossPattern {
 class Boss3Muzzle : public NullNodeObject {
   public:
     Boss3Muzzle(TaskObject* parent, NodeSpawnInfo& info, Boss3MuzzleSlot slot);
-    ~Boss3Muzzle() override;
 
     // Code 2k restarts pattern k, 2k + 1 stops it; anything else does nothing.
     void SwitchPattern(int32_t k) { SwitchPatternIn(patterns, patternCount, k); }

@@ -77,11 +77,6 @@ Boss4LayerPart0::Boss4LayerPart0(TaskObject* parentTask, NodeSpawnInfo& info)
     hittable = 0;
 }
 
-Boss4LayerPart0::~Boss4LayerPart0() {
-    // The body and the head unregister into this root while they go.
-    DeleteChildren();
-}
-
 // ---- body ------------------------------------------------------------------------------------
 
 Boss4Body::Boss4Body(TaskObject* parentTask, NodeSpawnInfo& info)
@@ -109,12 +104,6 @@ Boss4Body::Boss4Body(TaskObject* parentTask, NodeSpawnInfo& info)
         root->body = this;
 }
 
-Boss4Body::~Boss4Body() {
-    DeleteChildren();
-    if (root != nullptr && root->body == this)
-        root->body = nullptr;
-}
-
 BrokenModelHolder* Boss4Body::Holder() const {
     return root != nullptr ? root->koware : nullptr;
 }
@@ -125,7 +114,7 @@ void Boss4Body::RegisterMuzzle(int32_t slot, Boss4Muzzle* muzzle) {
 }
 
 Boss4Muzzle* Boss4Body::Muzzle(int32_t slot) const {
-    return slot >= 0 && slot < kBoss4BodySlotCount ? muzzles[slot] : nullptr;
+    return slot >= 0 && slot < kBoss4BodySlotCount ? muzzles[slot].Get() : nullptr;
 }
 
 void Boss4Body::RegisterMarker(bool left, Boss4Marker* marker) {
@@ -146,7 +135,7 @@ Boss4LayerPart* Boss4Body::Part(int32_t layer) const {
         return jaw;
     if (layer == 2)
         return weakPoint;
-    return layer >= 3 && layer <= 8 ? plateParts[layer - 3] : nullptr;
+    return layer >= 3 && layer <= 8 ? plateParts[layer - 3].Get() : nullptr;
 }
 
 void Boss4Body::AddPartDamage(int32_t layer, float amount) {
@@ -241,7 +230,7 @@ void Boss4Body::Freeze(EventTimeline&) {
 void Boss4Body::ShowHead(EventTimeline&) {
     if (world != nullptr)
         world->PlayExplosionSe4();
-    Boss4LayerPart23* head = root != nullptr ? root->head : nullptr;
+    Boss4LayerPart23* head = root != nullptr ? root->head.Get() : nullptr;
     if (head == nullptr) {
         // Without a head the stage ends as its time limit decides.
         LOG_WARN("boss", "the stage-4 face has no head to show");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "engine/core/Link.h"
 #include "game/bosses/BossParts.h"
 
 namespace mareldon {
@@ -28,11 +29,10 @@ class Boss4KowareModel : public BrokenModelHolder {
 class Boss4LayerPart0 : public EnemySubPart {
   public:
     Boss4LayerPart0(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss4LayerPart0() override;
 
     Boss4KowareModel* koware = nullptr;
-    Boss4Body* body = nullptr;
-    Boss4LayerPart23* head = nullptr;
+    Link<Boss4Body> body;
+    Link<Boss4LayerPart23> head;
 };
 
 // A restart of one muzzle pattern by a schedule: the muzzle's slot in its owner and the
@@ -101,7 +101,6 @@ class Boss4Body : public EnemySubPart {
     static constexpr int32_t kPlateCount = 6;
 
     Boss4Body(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss4Body() override;
 
     void OnUpdatePre() override;
 
@@ -148,12 +147,12 @@ class Boss4Body : public EnemySubPart {
     uint8_t sinking = 0;
     float sinkSpeed = 0.0f;
     int32_t lastFrame = 0;
-    Boss4Muzzle* muzzles[kBoss4BodySlotCount] = {};
-    Boss4Marker* markerR = nullptr;
-    Boss4Marker* markerL = nullptr;
-    Boss4LayerPart* weakPoint = nullptr;
-    Boss4LayerPart* jaw = nullptr;
-    Boss4LayerPart* plateParts[kPlateCount] = {};
+    Link<Boss4Muzzle> muzzles[kBoss4BodySlotCount];
+    Link<Boss4Marker> markerR;
+    Link<Boss4Marker> markerL;
+    Link<Boss4LayerPart> weakPoint;
+    Link<Boss4LayerPart> jaw;
+    Link<Boss4LayerPart> plateParts[kPlateCount];
     std::deque<BodyEventRunner<Boss4Body>> runners;
     std::deque<Boss4RestartRunner<Boss4Body>> restarts;
 };

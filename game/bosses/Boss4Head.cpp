@@ -96,19 +96,17 @@ Boss4LayerPart23::Boss4LayerPart23(TaskObject* parentTask, NodeSpawnInfo& info)
         root->head = this;
 }
 
-Boss4LayerPart23::~Boss4LayerPart23() {
-    DeleteChildren();
-    if (root != nullptr && root->head == this)
-        root->head = nullptr;
-}
-
 void Boss4LayerPart23::RegisterMuzzle(int32_t slot, Boss4Muzzle* muzzle) {
     if (slot >= 0 && slot < kBoss4HeadSlotCount)
         muzzles[slot] = muzzle;
 }
 
+void Boss4LayerPart23::RegisterWeakPoint(Boss4LayerPart* part) {
+    weakPoint = part;
+}
+
 Boss4Muzzle* Boss4LayerPart23::Muzzle(int32_t slot) const {
-    return slot >= 0 && slot < kBoss4HeadSlotCount ? muzzles[slot] : nullptr;
+    return slot >= 0 && slot < kBoss4HeadSlotCount ? muzzles[slot].Get() : nullptr;
 }
 
 void Boss4LayerPart23::RestartPattern(int32_t slot, int32_t pattern) {

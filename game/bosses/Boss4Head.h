@@ -33,14 +33,13 @@ class Boss4LayerPart23 : public EnemySubPart {
     static constexpr float kDurability = 1.0f;
 
     Boss4LayerPart23(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss4LayerPart23() override;
 
     void OnUpdatePre() override;
 
     // Shown by the body's defeat: drawn, updated, its appearance started.
     void Activate();
     void RegisterMuzzle(int32_t slot, Boss4Muzzle* muzzle);
-    void RegisterWeakPoint(Boss4LayerPart* part) { weakPoint = part; }
+    void RegisterWeakPoint(Boss4LayerPart* part);
     Boss4Muzzle* Muzzle(int32_t slot) const;
     Boss4LayerPart* WeakPoint() const { return weakPoint; }
     // The weak point's damage; lost while guarded or timed out.
@@ -94,8 +93,8 @@ class Boss4LayerPart23 : public EnemySubPart {
     // Starts the defeat at most once: its own end must not let the time-out start it
     // again.
     uint8_t defeatStarted = 0;
-    Boss4Muzzle* muzzles[kBoss4HeadSlotCount] = {};
-    Boss4LayerPart* weakPoint = nullptr;
+    Link<Boss4Muzzle> muzzles[kBoss4HeadSlotCount];
+    Link<Boss4LayerPart> weakPoint;
     std::deque<BodyEventRunner<Boss4LayerPart23>> runners;
     std::deque<Boss4RestartRunner<Boss4LayerPart23>> restarts;
 };

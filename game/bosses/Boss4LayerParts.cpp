@@ -127,14 +127,6 @@ Boss4LayerPart::Boss4LayerPart(TaskObject* parentTask, NodeSpawnInfo& info, Atta
     destruction = AddSequence(nullptr, 0);
 }
 
-Boss4LayerPart::~Boss4LayerPart() {
-    DeleteChildren();
-    if (body != nullptr && body->Part(layer) == this)
-        body->RegisterPart(layer, nullptr);
-    if (head != nullptr && head->WeakPoint() == this)
-        head->RegisterWeakPoint(nullptr);
-}
-
 void Boss4LayerPart::AddActions(const Boss4Action* actions, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         AddSectionAction(*destruction, actions[i].frame, this, actions[i], actionRunners);

@@ -66,7 +66,6 @@ class Boss4LayerPart : public BossSection {
   public:
     Boss4LayerPart(TaskObject* parent, NodeSpawnInfo& info, AttachKind kind, int32_t layer,
                    const HitSphereSpec* spheres, int32_t sphereCount);
-    ~Boss4LayerPart() override;
 
     void OnDamaged(float damage, uint32_t playerMask) override;
     void StartDestruction();

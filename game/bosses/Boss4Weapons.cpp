@@ -190,11 +190,6 @@ void Boss4WaveRings::FireShot() {
 
 Boss4Muzzle::Boss4Muzzle(TaskObject* parentTask, NodeSpawnInfo& info) : NullNodeObject(parentTask, info) {}
 
-Boss4Muzzle::~Boss4Muzzle() {
-    DeleteChildren();
-    Unregister();
-}
-
 void Boss4Muzzle::Add(BossFirePattern* pattern) {
     if (count < kMaxPatterns)
         patterns[count++] = pattern;
@@ -204,26 +199,15 @@ void Boss4Muzzle::RegisterIn(int32_t bodySlotIndex, int32_t headSlotIndex) {
     TaskObject* at = this;
     for (int32_t i = 0; i < kOwnerLevels && at != nullptr; ++i)
         at = static_cast<TaskObject*>(at->parent);
-    body = bodySlotIndex >= 0 ? dynamic_cast<Boss4Body*>(at) : nullptr;
-    head = headSlotIndex >= 0 ? dynamic_cast<Boss4LayerPart23*>(at) : nullptr;
+    auto* body = bodySlotIndex >= 0 ? dynamic_cast<Boss4Body*>(at) : nullptr;
+    auto* head = headSlotIndex >= 0 ? dynamic_cast<Boss4LayerPart23*>(at) : nullptr;
     if (body != nullptr) {
-        bodySlot = bodySlotIndex;
-        body->RegisterMuzzle(bodySlot, this);
+        body->RegisterMuzzle(bodySlotIndex, this);
     } else if (head != nullptr) {
-        headSlot = headSlotIndex;
-        head->RegisterMuzzle(headSlot, this);
+        head->RegisterMuzzle(headSlotIndex, this);
     } else {
         LOG_WARN("boss", "\"%s\" has no owner %d levels up; nothing starts it", name.Text(), kOwnerLevels);
     }
-}
-
-void Boss4Muzzle::Unregister() {
-    if (body != nullptr && body->Muzzle(bodySlot) == this)
-        body->RegisterMuzzle(bodySlot, nullptr);
-    if (head != nullptr && head->Muzzle(headSlot) == this)
-        head->RegisterMuzzle(headSlot, nullptr);
-    body = nullptr;
-    head = nullptr;
 }
 
 void Boss4Muzzle::Restart(int32_t k) {
@@ -312,15 +296,8 @@ Boss4MuzzleDoguu::Boss4MuzzleDoguu(TaskObject* parentTask, NodeSpawnInfo& info, 
 
 Boss4Marker::Boss4Marker(TaskObject* parentTask, NodeSpawnInfo& info, bool leftSide)
     : NullNodeObject(parentTask, info), left(leftSide) {
-    body = FindAncestor<Boss4Body>(this, 2, info.name);
-    if (body != nullptr)
+    if (Boss4Body* body = FindAncestor<Boss4Body>(this, 2, info.name))
         body->RegisterMarker(left, this);
-}
-
-Boss4Marker::~Boss4Marker() {
-    DeleteChildren();
-    if (body != nullptr && body->Marker(left) == this)
-        body->RegisterMarker(left, nullptr);
 }
 
 }  // namespace mareldon

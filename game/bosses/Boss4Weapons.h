@@ -151,7 +151,6 @@ class Boss4Muzzle : public NullNodeObject {
     static constexpr int32_t kOwnerLevels = 4;
 
     Boss4Muzzle(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss4Muzzle() override;
 
     BossFirePattern* Pattern(int32_t k) const { return k >= 0 && k < count ? patterns[k] : nullptr; }
     int32_t PatternCount() const { return count; }
@@ -166,14 +165,8 @@ class Boss4Muzzle : public NullNodeObject {
     void RegisterIn(int32_t bodySlot, int32_t headSlot);
 
   private:
-    void Unregister();
-
     BossFirePattern* patterns[kMaxPatterns] = {};
     int32_t count = 0;
-    Boss4Body* body = nullptr;
-    Boss4LayerPart23* head = nullptr;
-    int32_t bodySlot = -1;
-    int32_t headSlot = -1;
 };
 
 class Boss4MuzzleMedarion : public Boss4Muzzle {
@@ -260,10 +253,8 @@ class Boss4MuzzleDoguuShita : public Boss4MuzzleDoguu {
 class Boss4Marker : public NullNodeObject {
   public:
     Boss4Marker(TaskObject* parent, NodeSpawnInfo& info, bool left);
-    ~Boss4Marker() override;
 
     bool left;
-    Boss4Body* body = nullptr;
 };
 class Boss4MarkerSMeL : public Boss4Marker {
   public:

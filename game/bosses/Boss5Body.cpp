@@ -125,20 +125,6 @@ void AddTable(EventTimeline& timeline, Body* body, const BodyEvent<Body> (&table
     AddBodySchedule(timeline, body, table, int32_t(N), runners);
 }
 
-// The ball's home under the world root: whichever of the two goes first, the ball's
-// pointer to it never dangles.
-class Boss5Home : public Object3D {
-  public:
-    Boss5Home(TaskObject* parent, Object3D** slot) : Object3D(parent, 0), slot(slot) {}
-    ~Boss5Home() override {
-        if (*slot == this)
-            *slot = nullptr;
-    }
-
-  private:
-    Object3D** slot;
-};
-
 void LogHidden(GameWorldScreen* world, const String& name, int on) {
     if (WorldEventLog* log = BossLog(world))
         log->RecordFormat("BossHidden", "%s %d", name.Text(), on);
@@ -151,11 +137,6 @@ void LogHidden(GameWorldScreen* world, const String& name, int on) {
 Boss5Controller::Boss5Controller(TaskObject* parentTask, NodeSpawnInfo& info)
     : EnemySubPart(parentTask, info, BossSection::kDurability) {
     visible = 0;
-}
-
-Boss5Controller::~Boss5Controller() {
-    // Muzzles and weak points unregister into this controller while they go.
-    DeleteChildren();
 }
 
 void Boss5Controller::RegisterMuzzle(Boss5Slot slot, Boss5Muzzle* muzzle) {
@@ -212,10 +193,6 @@ void Boss5Controller::StopPattern(Boss5Slot slot, int32_t pattern) {
 Boss5MandaraLayerPart21::Boss5MandaraLayerPart21(TaskObject* parentTask, NodeSpawnInfo& info)
     : EnemySubPart(parentTask, info, 1.0f) {
     visible = 0;
-}
-
-Boss5MandaraLayerPart21::~Boss5MandaraLayerPart21() {
-    DeleteChildren();
 }
 
 Boss5MandalaPart::Boss5MandalaPart(TaskObject* parentTask, NodeSpawnInfo& info, const char* motion)
@@ -283,12 +260,6 @@ Boss5MandaraLayerPart0::Boss5MandaraLayerPart0(TaskObject* parentTask, NodeSpawn
     damage->Start();
     if (root != nullptr)
         root->centre = this;
-}
-
-Boss5MandaraLayerPart0::~Boss5MandaraLayerPart0() {
-    DeleteChildren();
-    if (root != nullptr && root->centre == this)
-        root->centre = nullptr;
 }
 
 void Boss5MandaraLayerPart0::OnUpdatePre() {
@@ -377,12 +348,6 @@ Boss5MandaraLayerPart22::Boss5MandaraLayerPart22(TaskObject* parentTask, NodeSpa
         root->ring = this;
 }
 
-Boss5MandaraLayerPart22::~Boss5MandaraLayerPart22() {
-    DeleteChildren();
-    if (root != nullptr && root->ring == this)
-        root->ring = nullptr;
-}
-
 void Boss5MandaraLayerPart22::OnUpdatePre() {
     StepMandala();
 }
@@ -469,10 +434,7 @@ Boss5Body::Boss5Body(TaskObject* parentTask, NodeSpawnInfo& info)
 }
 
 Boss5Body::~Boss5Body() {
-    DeleteChildren();
-    delete home;
-    if (root != nullptr && root->ball == this)
-        root->ball = nullptr;
+    delete home.Get();
 }
 
 void Boss5Body::OnUpdatePre() {
@@ -572,7 +534,7 @@ void Boss5Body::DefeatBegin(EventTimeline&) {
 void Boss5Body::HomingBegin(EventTimeline&) {
     homing = 1;
     if (home == nullptr && world != nullptr && world->GetWorldRoot() != nullptr) {
-        home = new Boss5Home(world->GetWorldRoot(), &home);
+        home = new Object3D(world->GetWorldRoot(), 0);
         home->SetPosition(Vec3{0.0f, -30.0f, 4.8f});
     }
     FreezeTracks();
@@ -649,12 +611,6 @@ Boss5WeakPoint::Boss5WeakPoint(TaskObject* parentTask, NodeSpawnInfo& info, Kind
     }
     if (owner != nullptr)
         owner->RegisterWeakPoint(this);
-}
-
-Boss5WeakPoint::~Boss5WeakPoint() {
-    DeleteChildren();
-    if (owner != nullptr && owner->WeakPoint() == this)
-        owner->RegisterWeakPoint(nullptr);
 }
 
 void Boss5WeakPoint::OnUpdatePre() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "engine/core/Link.h"
 #include "game/bosses/Boss5Muzzles.h"
 #include "game/bosses/BossParts.h"
 
@@ -21,7 +22,6 @@ class Boss5MarkerHikaridamaTop;
 class Boss5Controller : public EnemySubPart {
   public:
     Boss5Controller(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss5Controller() override;
 
     void RegisterMuzzle(Boss5Slot slot, Boss5Muzzle* muzzle);
     Boss5Muzzle* Muzzle(Boss5Slot slot) const { return muzzles[int32_t(slot)]; }
@@ -45,10 +45,10 @@ class Boss5Controller : public EnemySubPart {
     void StopPattern(Boss5Slot slot, int32_t pattern);
 
     int32_t lastFrame = 0;
-    Boss5WeakPoint* weakPoint = nullptr;
+    Link<Boss5WeakPoint> weakPoint;
 
   private:
-    Boss5Muzzle* muzzles[int32_t(Boss5Slot::kCount)] = {};
+    Link<Boss5Muzzle> muzzles[int32_t(Boss5Slot::kCount)];
 };
 
 // The mandala's root on "ba_05_1mandara:Layer21": undrawn, without a step of its own,
@@ -56,13 +56,11 @@ class Boss5Controller : public EnemySubPart {
 class Boss5MandaraLayerPart21 : public EnemySubPart {
   public:
     Boss5MandaraLayerPart21(TaskObject* parent, NodeSpawnInfo& info);
-    // Its parts unhook themselves from it as they go: they go first.
-    ~Boss5MandaraLayerPart21() override;
 
-    Boss5MandaraLayerPart0* centre = nullptr;
-    Boss5MandaraLayerPart22* ring = nullptr;
+    Link<Boss5MandaraLayerPart0> centre;
+    Link<Boss5MandaraLayerPart22> ring;
     Object3D* spare = nullptr;
-    Boss5Body* ball = nullptr;
+    Link<Boss5Body> ball;
 };
 
 // A mandala controller (centre or ring): built hidden, shown by the ball's defeat, then
@@ -98,7 +96,6 @@ class Boss5MandaraLayerPart0 : public Boss5MandalaPart {
     static constexpr float kTimeOut = 0.5f;
 
     Boss5MandaraLayerPart0(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss5MandaraLayerPart0() override;
 
     void OnUpdatePre() override;
     // From the weak point; nothing once timed out.
@@ -129,7 +126,6 @@ class Boss5MandaraLayerPart0 : public Boss5MandalaPart {
 class Boss5MandaraLayerPart22 : public Boss5MandalaPart {
   public:
     Boss5MandaraLayerPart22(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss5MandaraLayerPart22() override;
 
     void OnUpdatePre() override;
     void AddTrigger(float amount) { trigger->AddTime(amount); }
@@ -198,8 +194,8 @@ class Boss5Body : public Boss5Controller {
     uint8_t attackTimedOut = 0;
     uint8_t timedOut = 0;
     uint8_t hidden = 0;
-    // The homing target under the world root; cleared if the world deletes it first.
-    Object3D* home = nullptr;
+    // The homing target under the world root, which may delete it first.
+    Link<Object3D> home;
 
   private:
     void StopAllChusin();
@@ -210,7 +206,7 @@ class Boss5Body : public Boss5Controller {
     StaticModelRoot* clock = nullptr;
     LinearApproach approach{25.0f, 0.02f, 0.4f};
     uint8_t defeatStarted = 0;
-    Boss5MarkerHikaridamaTop* marker = nullptr;
+    Link<Boss5MarkerHikaridamaTop> marker;
     std::deque<BodyEventRunner<Boss5Body>> runners;
 };
 
@@ -221,7 +217,6 @@ class Boss5WeakPoint : public EnemySubPart {
     enum class Kind : uint8_t { kBall, kCentre, kRingTrigger };
 
     Boss5WeakPoint(TaskObject* parent, NodeSpawnInfo& info, Kind kind, AttachKind attach);
-    ~Boss5WeakPoint() override;
 
     void OnUpdatePre() override;
     void OnDamaged(float damage, uint32_t playerMask) override;

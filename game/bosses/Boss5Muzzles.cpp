@@ -7,16 +7,9 @@ namespace mareldon {
 
 Boss5Muzzle::Boss5Muzzle(TaskObject* parentTask, NodeSpawnInfo& info, Boss5Slot which, AttachKind kind)
     : NullNodeObject(parentTask, info, kind), slot(which) {
-    owner = FindAncestor<Boss5Controller>(this, 4, info.name);
-    if (owner != nullptr)
+    if (Boss5Controller* owner = FindAncestor<Boss5Controller>(this, 4, info.name))
         owner->RegisterMuzzle(slot, this);
     AddBoss5Patterns(*this, world);
-}
-
-Boss5Muzzle::~Boss5Muzzle() {
-    DeleteChildren();
-    if (owner != nullptr && owner->Muzzle(slot) == this)
-        owner->RegisterMuzzle(slot, nullptr);
 }
 
 void Boss5Muzzle::AddPattern(BossPattern* pattern) {
@@ -41,14 +34,8 @@ void Boss5Muzzle::StopAll() {
 
 Boss5MarkerHikaridamaTop::Boss5MarkerHikaridamaTop(TaskObject* parentTask, NodeSpawnInfo& info)
     : NullNodeObject(parentTask, info) {
-    owner = FindAncestor<Boss5Body>(this, 2, info.name);
-    if (owner != nullptr)
+    if (Boss5Body* owner = FindAncestor<Boss5Body>(this, 2, info.name))
         owner->RegisterMarker(this);
-}
-
-Boss5MarkerHikaridamaTop::~Boss5MarkerHikaridamaTop() {
-    if (owner != nullptr && owner->Marker() == this)
-        owner->RegisterMarker(nullptr);
 }
 
 namespace {

@@ -31,7 +31,6 @@ class Boss5Muzzle : public NullNodeObject {
 
     Boss5Muzzle(TaskObject* parent, NodeSpawnInfo& info, Boss5Slot slot,
                 AttachKind kind = AttachKind::kPlain);
-    ~Boss5Muzzle() override;
 
     // Pattern i off and on again (a fresh firing); off only. A missing pattern does nothing.
     void Restart(int32_t i);
@@ -45,8 +44,6 @@ class Boss5Muzzle : public NullNodeObject {
     Boss5Slot slot;
 
   private:
-    // The owner the muzzle registered in; told when the muzzle goes.
-    Boss5Controller* owner = nullptr;
     BossPattern* patterns[kMaxPatterns] = {};
     int32_t patternCount = 0;
 };
@@ -55,9 +52,7 @@ class Boss5Muzzle : public NullNodeObject {
 class Boss5MarkerHikaridamaTop : public NullNodeObject {
   public:
     Boss5MarkerHikaridamaTop(TaskObject* parent, NodeSpawnInfo& info);
-    ~Boss5MarkerHikaridamaTop() override;
 
-    Boss5Body* owner = nullptr;
     uint8_t flag = 0;
 };
 

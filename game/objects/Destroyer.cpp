@@ -11,21 +11,6 @@ namespace mareldon {
 
 namespace {
 
-// A wreck layer that empties the scene's reference to it when it goes.
-class WreckLayerMesh : public MeshObject {
-  public:
-    WreckLayerMesh(TaskObject* parent, const RefPtr<ModelNodeData>& record,
-                   const RefPtr<RenderBatch>& drawSet, const std::vector<ParamTrack>* params,
-                   MeshObject** holder)
-        : MeshObject(parent, record, drawSet, params), slot(holder) {}
-    ~WreckLayerMesh() override {
-        if (slot != nullptr && *slot == this)
-            *slot = nullptr;
-    }
-
-    MeshObject** slot;
-};
-
 // Every enemy of the subtree out of play at once: no hits, no kill, no reaction.
 void DisarmSubtree(TaskObject& task) {
     TreeNode* node = task.firstChild;
@@ -41,8 +26,8 @@ void DisarmSubtree(TaskObject& task) {
 
 }  // namespace
 
-KuchikuModelScene::KuchikuModelScene(TaskObject* parentTask, KuchikuEnemy* ownerEnemy, int32_t index)
-    : StaticModelPart(parentTask), sectionIndex(index), owner(ownerEnemy) {
+KuchikuModelScene::KuchikuModelScene(TaskObject* parentTask, int32_t index)
+    : StaticModelPart(parentTask), sectionIndex(index) {
     layerName = String(kModel);
     layerName.Append(":Layer");
     char digits[16];
@@ -62,30 +47,19 @@ KuchikuModelScene::KuchikuModelScene(TaskObject* parentTask, KuchikuEnemy* owner
         LOG_WARN("stage", "wreck model \"%s\" has no layer \"%s\"", kModel, layerName.Text());
 }
 
-KuchikuModelScene::~KuchikuModelScene() {
-    DeleteChildren();
-    if (owner != nullptr && owner->wreckScene == this)
-        owner->wreckScene = nullptr;
-}
-
 Object3D* KuchikuModelScene::CreateLayerObject(Object3D* parentNode, const RefPtr<ModelNodeData>& record,
                                                const String& name, const RefPtr<RenderBatch>& drawSet,
                                                const std::vector<ParamTrack>* params) {
     if (wreckLayer != nullptr || !name.Equals(layerName.Text()))
         return nullptr;
-    wreckLayer = new WreckLayerMesh(parentNode, record, drawSet, params, &wreckLayer);
+    wreckLayer = new MeshObject(parentNode, record, drawSet, params);
     return wreckLayer;
 }
 
 KuchikuEnemy::KuchikuEnemy(TaskObject* parentTask, NodeSpawnInfo& info, const LayerArgs& args)
     : Enemy(parentTask, info, args.durability), sectionIndex(args.kind) {
     // Under the enemy's own parent, built while the loader is still making siblings.
-    wreckScene = new KuchikuModelScene(parentTask, this, sectionIndex);
-}
-
-KuchikuEnemy::~KuchikuEnemy() {
-    if (wreckScene != nullptr && wreckScene->owner == this)
-        wreckScene->owner = nullptr;
+    wreckScene = new KuchikuModelScene(parentTask, sectionIndex);
 }
 
 void KuchikuEnemy::OnUpdatePre() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Link.h"
 #include "engine/core/Random.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/GunshipEnemies.h"
@@ -9,25 +10,21 @@
 
 namespace mareldon {
 
-class KuchikuEnemy;
-
 // The hidden model a destroyer section takes its wreck mesh from: "la_kuchiku_k", of
 // which only the section's own layer is kept.
 class KuchikuModelScene : public StaticModelPart {
   public:
     static constexpr const char* kModel = "la_kuchiku_k";
 
-    KuchikuModelScene(TaskObject* parent, KuchikuEnemy* owner, int32_t sectionIndex);
-    ~KuchikuModelScene() override;
+    KuchikuModelScene(TaskObject* parent, int32_t sectionIndex);
 
     Object3D* CreateLayerObject(Object3D* parent, const RefPtr<ModelNodeData>& record, const String& name,
                                 const RefPtr<RenderBatch>& drawSet,
                                 const std::vector<ParamTrack>* params) override;
 
     // The mesh of "la_kuchiku_k:Layer<index>", or null when the model has none.
-    MeshObject* wreckLayer = nullptr;
+    Link<MeshObject> wreckLayer;
     int32_t sectionIndex;
-    KuchikuEnemy* owner;
 
   private:
     String layerName;
@@ -40,13 +37,13 @@ class KuchikuEnemy : public Enemy {
     static constexpr float kHullRadius = 2.0f;
 
     KuchikuEnemy(TaskObject* parent, NodeSpawnInfo& info, const LayerArgs& args);
-    ~KuchikuEnemy() override;
 
     bool IsAlive() override { return alive != 0; }
     void OnUpdatePre() override;
     void OnDestroyed() override;
 
-    KuchikuModelScene* wreckScene = nullptr;
+    // A sibling: either may go first.
+    Link<KuchikuModelScene> wreckScene;
     int32_t sectionIndex;
     uint8_t alive = 1;
     uint8_t wrecked = 0;

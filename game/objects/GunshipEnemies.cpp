@@ -507,16 +507,11 @@ const GunRow* LensGun(int32_t kind) {
 
 // ---------------------------------------------------------------------------------------
 
-BuiltInGun::BuiltInGun(Enemy* owner, GameWorldScreen* screen, const GunRow& gunRow, BuiltInGun** holder)
-    : TableGun(owner, screen, gunRow), slot(holder) {
+BuiltInGun::BuiltInGun(Enemy* owner, GameWorldScreen* screen, const GunRow& gunRow)
+    : TableGun(owner, screen, gunRow) {
     // Its shots are noted under the enemy's layer name.
     if (owner != nullptr)
         name = owner->name;
-}
-
-BuiltInGun::~BuiltInGun() {
-    if (slot != nullptr && *slot == this)
-        *slot = nullptr;
 }
 
 GunshipEnemy::GunshipEnemy(TaskObject* parentTask, NodeSpawnInfo& info, const LayerArgs& args,
@@ -530,11 +525,6 @@ GunshipEnemy::GunshipEnemy(TaskObject* parentTask, NodeSpawnInfo& info, const La
     name = info.name;
 }
 
-GunshipEnemy::~GunshipEnemy() {
-    // The guns empty their slots here as they go.
-    DeleteChildren();
-}
-
 int32_t GunshipEnemy::GunCount() const {
     int32_t count = 0;
     for (const BuiltInGun* gun : guns)
@@ -543,10 +533,10 @@ int32_t GunshipEnemy::GunCount() const {
 }
 
 BuiltInGun* GunshipEnemy::AddGun(const GunRow& gunRow) {
-    for (BuiltInGun*& slotRef : guns) {
-        if (slotRef == nullptr) {
-            slotRef = new BuiltInGun(this, world, gunRow, &slotRef);
-            return slotRef;
+    for (Link<BuiltInGun>& slot : guns) {
+        if (slot == nullptr) {
+            slot = new BuiltInGun(this, world, gunRow);
+            return slot;
         }
     }
     return nullptr;

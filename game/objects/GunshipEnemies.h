@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Link.h"
 #include "engine/core/Random.h"
 #include "game/objects/GunVariants.h"
 #include "game/objects/LayerEnemies.h"
@@ -26,14 +27,11 @@ Object3D* BuildLayerClass(Object3D* parent, NodeSpawnInfo& info, const LayerArgs
     return new T(parent, info, args);
 }
 
-// A gun an enemy makes for itself (no node of its own): the enemy's reference to it is
-// emptied when the gun goes.
+// A gun an enemy makes for itself (no node of its own); the enemy keeps it by a link,
+// as the gun may go first.
 class BuiltInGun : public TableGun {
   public:
-    BuiltInGun(Enemy* owner, GameWorldScreen* world, const GunRow& row, BuiltInGun** slot);
-    ~BuiltInGun() override;
-
-    BuiltInGun** slot;
+    BuiltInGun(Enemy* owner, GameWorldScreen* world, const GunRow& row);
 };
 
 // Where a gunship offers itself as a target each step.
@@ -54,12 +52,11 @@ class GunshipEnemy : public LayerFormEnemy {
 
     GunshipEnemy(TaskObject* parent, NodeSpawnInfo& info, const LayerArgs& args, GunshipHit hit,
                  DeathReaction reaction);
-    ~GunshipEnemy() override;
 
     void OnUpdatePre() override;
     int32_t GunCount() const;
 
-    BuiltInGun* guns[kMaxGuns] = {};
+    Link<BuiltInGun> guns[kMaxGuns];
     GunshipHit hit;
     int32_t stage = 0;
     // The parting shot's and the scorch flag's owner data.

@@ -28,11 +28,6 @@ LayerFormEnemy::LayerFormEnemy(TaskObject* parentTask, NodeSpawnInfo& info, floa
     lingerFrames = linger;
 }
 
-LayerFormEnemy::~LayerFormEnemy() {
-    if (slot != nullptr && *slot == this)
-        *slot = nullptr;
-}
-
 void LayerFormEnemy::OnUpdatePre() {
     switch (rule) {
         case HitRule::kAlways:
@@ -156,13 +151,8 @@ void LayerTankTurret::OnUpdatePre() {
     SetQuaternion(QuaternionMultiply(GetQuaternion(), EulerToQuaternion(0.0f, degrees * kRadians, 0.0f)));
 }
 
-CarriedPart::CarriedPart(TaskObject* parentTask, NodeSpawnInfo& info, Enemy** holder)
-    : LayerEnemy(parentTask, info, 1.0f, 0.0f, String("NULL")), slot(holder) {}
-
-CarriedPart::~CarriedPart() {
-    if (slot != nullptr && *slot == this)
-        *slot = nullptr;
-}
+CarriedPart::CarriedPart(TaskObject* parentTask, NodeSpawnInfo& info)
+    : LayerEnemy(parentTask, info, 1.0f, 0.0f, String("NULL")) {}
 
 PartCarryingEnemy::PartCarryingEnemy(TaskObject* parentTask, NodeSpawnInfo& info, float durabilityValue,
                                      void (*deathReaction)(Enemy&))
@@ -176,11 +166,10 @@ Object3D* PartCarryingEnemy::CreateLayerObject(Object3D* parentNode, const RefPt
     NodeSpawnInfo info;
     info.InitLayer(world, name, record, drawSet, params, 0);
     ++partCount;
+    Enemy* part = BuildPart(parentNode, info);
     // The arrays hold six: a further part is built but not kept.
-    Enemy** holder = partCount <= kMaxParts ? &parts[partCount - 1] : nullptr;
-    Enemy* part = BuildPart(parentNode, info, holder);
-    if (holder != nullptr)
-        *holder = part;
+    if (partCount <= kMaxParts)
+        parts[partCount - 1] = part;
     info.ReleaseLayer();
     return part;
 }
@@ -209,8 +198,8 @@ void PartCarryingEnemy::OnDestroyed() {
         reaction(*this);
 }
 
-Enemy* HoverEnemyBase::BuildPart(Object3D* parentNode, NodeSpawnInfo& info, Enemy** holder) {
-    return new CarriedPart(parentNode, info, holder);
+Enemy* HoverEnemyBase::BuildPart(Object3D* parentNode, NodeSpawnInfo& info) {
+    return new CarriedPart(parentNode, info);
 }
 
 HoverEnemy::HoverEnemy(TaskObject* parentTask, NodeSpawnInfo& info, float durabilityValue)
@@ -228,10 +217,8 @@ HeavyTankEnemy::HeavyTankEnemy(TaskObject* parentTask, NodeSpawnInfo& info, floa
     lingerFrames = linger;
 }
 
-Enemy* HeavyTankEnemy::BuildPart(Object3D* parentNode, NodeSpawnInfo& info, Enemy** holder) {
-    auto* turret = new LayerTankTurret(parentNode, info, 1.0f, 0.0f, "3.141593", "NULL", 0.0f);
-    turret->slot = holder;
-    return turret;
+Enemy* HeavyTankEnemy::BuildPart(Object3D* parentNode, NodeSpawnInfo& info) {
+    return new LayerTankTurret(parentNode, info, 1.0f, 0.0f, "3.141593", "NULL", 0.0f);
 }
 
 }  // namespace mareldon

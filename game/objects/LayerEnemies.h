@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/String.h"
 #include "game/objects/Enemy.h"
@@ -33,13 +34,9 @@ class LayerFormEnemy : public Enemy {
     LayerFormEnemy(TaskObject* parent, NodeSpawnInfo& info, float durability, float radius, int32_t linger,
                    const char* bonus, const char* explosion, HitRule rule, DeathReaction reaction);
 
-    ~LayerFormEnemy() override;
-
     void OnUpdatePre() override;
     void OnDestroyed() override;
 
-    // The slot of a carrying enemy that points here; emptied when this goes.
-    Enemy** slot = nullptr;
     float radius;
     String bonus;
     String explosion;
@@ -105,17 +102,15 @@ class LayerTankTurret : public LayerFormEnemy {
     Turn turn;
 };
 
-// A passive layer hanging under a carrying enemy; empties its slot when it goes.
+// A passive layer hanging under a carrying enemy.
 class CarriedPart : public LayerEnemy {
   public:
-    CarriedPart(TaskObject* parent, NodeSpawnInfo& info, Enemy** holder);
-    ~CarriedPart() override;
-
-    Enemy** slot;
+    CarriedPart(TaskObject* parent, NodeSpawnInfo& info);
 };
 
 // The hovers and the heavy tank: up to six parts built under them through their own
-// layer hook, flashed with the body at most once per two counted steps.
+// layer hook, flashed with the body at most once per two counted steps. A part may go
+// first: the carrier keeps it by a link.
 class PartCarryingEnemy : public Enemy {
   public:
     static constexpr int32_t kMaxParts = 6;
@@ -130,14 +125,14 @@ class PartCarryingEnemy : public Enemy {
     void OnUpdatePre() override;
     void OnDestroyed() override;
 
-    Enemy* parts[kMaxParts] = {};
+    Link<Enemy> parts[kMaxParts];
     int32_t partCount = 0;
     int32_t flashCounter = 0;
     void (*reaction)(Enemy&);
 
   protected:
     // The part a layer under this enemy becomes, or null to leave the layer to the scene.
-    virtual Enemy* BuildPart(Object3D* parent, NodeSpawnInfo& info, Enemy** slot) = 0;
+    virtual Enemy* BuildPart(Object3D* parent, NodeSpawnInfo& info) = 0;
     virtual bool TakesLayer(const String& name) const = 0;
 };
 
@@ -146,7 +141,7 @@ class HoverEnemyBase : public PartCarryingEnemy {
     using PartCarryingEnemy::PartCarryingEnemy;
 
   protected:
-    Enemy* BuildPart(Object3D* parent, NodeSpawnInfo& info, Enemy** slot) override;
+    Enemy* BuildPart(Object3D* parent, NodeSpawnInfo& info) override;
     bool TakesLayer(const String&) const override { return true; }
 };
 
@@ -172,7 +167,7 @@ class HeavyTankEnemy : public PartCarryingEnemy {
     HeavyTankEnemy(TaskObject* parent, NodeSpawnInfo& info, float durability, int32_t linger);
 
   protected:
-    Enemy* BuildPart(Object3D* parent, NodeSpawnInfo& info, Enemy** slot) override;
+    Enemy* BuildPart(Object3D* parent, NodeSpawnInfo& info) override;
     bool TakesLayer(const String& name) const override { return name.Equals(kTurretLayer); }
 };
 

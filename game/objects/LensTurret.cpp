@@ -33,20 +33,11 @@ LensHoudaiEnemy::LensHoudaiEnemy(TaskObject* parentTask, NodeSpawnInfo& info, co
       kind(args.kind) {
     name = info.name;
     if (const GunRow* row = gunship::LensGun(kind))
-        gun = new BuiltInGun(this, world, *row, &gun);
-    auto* owner = dynamic_cast<LensBaseEnemy*>(parentTask);
-    const int32_t slotIndex = TurretSlot(info.name);
-    if (owner != nullptr && slotIndex >= 0 && owner->turrets[slotIndex] == nullptr) {
-        base = owner;
-        baseSlot = slotIndex;
-        owner->turrets[slotIndex] = this;
-    }
-}
-
-LensHoudaiEnemy::~LensHoudaiEnemy() {
-    DeleteChildren();
-    if (base != nullptr && base->turrets[baseSlot] == this)
-        base->turrets[baseSlot] = nullptr;
+        gun = new BuiltInGun(this, world, *row);
+    auto* base = dynamic_cast<LensBaseEnemy*>(parentTask);
+    const int32_t slot = TurretSlot(info.name);
+    if (base != nullptr && slot >= 0 && base->turrets[slot] == nullptr)
+        base->turrets[slot] = this;
 }
 
 void LensHoudaiEnemy::OnUpdatePre() {
@@ -64,11 +55,6 @@ void LensHoudaiEnemy::OnUpdatePre() {
 LensBaseEnemy::LensBaseEnemy(TaskObject* parentTask, NodeSpawnInfo& info, const LayerArgs& args)
     : LayerFormEnemy(parentTask, info, args.durability, args.radius, args.linger, args.bonus, args.explosion,
                      HitRule::kAlways, reactions::LensBase) {}
-
-LensBaseEnemy::~LensBaseEnemy() {
-    // The turrets let go of this base as they go.
-    DeleteChildren();
-}
 
 int32_t LensBaseEnemy::TurretsLeft(int32_t count) const {
     int32_t left = 0;

@@ -2,12 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/core/Link.h"
 #include "engine/core/Random.h"
 #include "game/objects/GunshipEnemies.h"
 
 namespace mareldon {
-
-class LensBaseEnemy;
 
 // The turrets of the lens base and the floating islands: kind 0 to 3 carries one gun,
 // kind 10 turns to face the player, any other kind neither.
@@ -16,16 +15,12 @@ class LensHoudaiEnemy : public LayerFormEnemy {
     static constexpr int32_t kFacing = 10;
 
     LensHoudaiEnemy(TaskObject* parent, NodeSpawnInfo& info, const LayerArgs& args);
-    ~LensHoudaiEnemy() override;
 
     void OnUpdatePre() override;
 
     uint8_t intact = 1;
-    BuiltInGun* gun = nullptr;
+    Link<BuiltInGun> gun;
     int32_t kind;
-    // The base this turret sits on as one of its four turret layers, or null.
-    LensBaseEnemy* base = nullptr;
-    int32_t baseSlot = -1;
 };
 
 // The lens base: opens in stages as its turret layers go, and while open with its core
@@ -37,7 +32,6 @@ class LensBaseEnemy : public LayerFormEnemy {
     static constexpr int32_t kFirstTurretLayer = 3;
 
     LensBaseEnemy(TaskObject* parent, NodeSpawnInfo& info, const LayerArgs& args);
-    ~LensBaseEnemy() override;
 
     void OnUpdatePre() override;
     // Turrets among the first `count` turret layers still under the base.
@@ -47,7 +41,8 @@ class LensBaseEnemy : public LayerFormEnemy {
     int32_t stageCounter = 0;
     uint8_t coreDestroyed = 0;
     Random random;
-    LensHoudaiEnemy* turrets[kTurrets] = {};
+    // The turrets standing on its turret layers.
+    Link<LensHoudaiEnemy> turrets[kTurrets];
 };
 
 // The lens core: its kill tells the base under it.

@@ -18,20 +18,6 @@ namespace {
 
 using Kind = StageNodeRegistry::Kind;
 
-// A layer of a wreck model: empties its part's slot when it goes.
-class WreckLayer : public MeshObject {
-  public:
-    WreckLayer(TaskObject* parent, const RefPtr<ModelNodeData>& record, const RefPtr<RenderBatch>& drawSet,
-               const std::vector<ParamTrack>* params, MeshObject** holderSlot)
-        : MeshObject(parent, record, drawSet, params), slot(holderSlot) {}
-    ~WreckLayer() override {
-        if (slot != nullptr && *slot == this)
-            *slot = nullptr;
-    }
-
-    MeshObject** slot;
-};
-
 // The wreck models the parts match their layers against, with their layer counts.
 struct WreckLayers {
     const char* model;
@@ -123,7 +109,7 @@ RailTrainCar::RailTrainCar(TaskObject* parentTask, NodeSpawnInfo& info)
     registry.reserve(4);
     if (Object3D* parentNode = ParentNode()) {
         for (int32_t i = 0; i < kCars; ++i) {
-            wreckParts[i] = new RailTrainPart(parentNode, String(kWreckModels[i]), &wreckParts[i]);
+            wreckParts[i] = new RailTrainPart(parentNode, String(kWreckModels[i]));
         }
     }
     // The cars move by the node's tracks; the holder itself stays at the origin.
@@ -136,13 +122,6 @@ RailTrainCar::RailTrainCar(TaskObject* parentTask, NodeSpawnInfo& info)
     SetRotation(Vec3{0.0f, 0.0f, 0.0f});
 }
 
-RailTrainCar::~RailTrainCar() {
-    for (RailTrainPart* part : wreckParts) {
-        if (part != nullptr)
-            part->slot = nullptr;
-    }
-}
-
 int32_t RailTrainCar::Register() {
     const int32_t index = int32_t(registry.size());
     registry.push_back(index);
@@ -150,7 +129,7 @@ int32_t RailTrainCar::Register() {
 }
 
 RailTrainPart* RailTrainCar::WreckPart(int32_t index) const {
-    return index >= 0 && index < kCars ? wreckParts[index] : nullptr;
+    return index >= 0 && index < kCars ? wreckParts[index].Get() : nullptr;
 }
 
 void RailTrainCar::DestroyCarsBehind(int32_t index) {
@@ -172,24 +151,13 @@ void RailTrainCar::DestroyCarsBehind(int32_t index) {
     }
 }
 
-RailTrainPart::RailTrainPart(TaskObject* parentTask, const String& modelName, RailTrainPart** holderSlot)
-    : StaticModelPart(parentTask), slot(holderSlot) {
+RailTrainPart::RailTrainPart(TaskObject* parentTask, const String& modelName) : StaticModelPart(parentTask) {
     name = modelName;
     BindStageModel(*this, modelName, "train wreck");
     nodeDrawSelf = 0;
     nodeChildren = 0;
     SetDrawSelf(false);
     SetUpdateSelf(false);
-}
-
-RailTrainPart::~RailTrainPart() {
-    if (slot != nullptr && *slot == this)
-        *slot = nullptr;
-    // The layers go after this part's own fields: keep them from writing back.
-    for (MeshObject* layer : layers) {
-        if (auto* wreck = dynamic_cast<WreckLayer*>(layer))
-            wreck->slot = nullptr;
-    }
 }
 
 Object3D* RailTrainPart::CreateLayerObject(Object3D* parentNode, const RefPtr<ModelNodeData>& record,
@@ -200,7 +168,7 @@ Object3D* RailTrainPart::CreateLayerObject(Object3D* parentNode, const RefPtr<Mo
             const std::string expected = std::string(wreck.model) + ":Layer" + std::to_string(j);
             if (!layerName.Equals(expected.c_str()))
                 continue;
-            auto* layer = new WreckLayer(parentNode, record, drawSet, params, &layers[j]);
+            auto* layer = new MeshObject(parentNode, record, drawSet, params);
             layers[j] = layer;
             return layer;
         }
@@ -292,7 +260,7 @@ void RailTrain::TakeWreckMeshes() {
         if (kind == 0)
             break;
         ++taken;
-        MeshObject* wreck = taken < RailTrainPart::kLayers ? part->layers[taken] : nullptr;
+        MeshObject* wreck = taken < RailTrainPart::kLayers ? part->layers[taken].Get() : nullptr;
         if (wreck == nullptr)
             wreck = base;
         auto* mesh = dynamic_cast<MeshObject*>(child);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/KeyTrack.h"
+#include "engine/core/Link.h"
 #include "engine/core/String.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/GunVariants.h"
@@ -29,7 +30,6 @@ class RailTrainCar : public NullNodeObject {
     static constexpr int32_t kSubLayers[kCars] = {4, 1, 7, 2, 4, 7, 2, 4, 7, 2};
 
     RailTrainCar(TaskObject* parent, NodeSpawnInfo& info);
-    ~RailTrainCar() override;
 
     // Enters a car: its index is the count before it.
     int32_t Register();
@@ -40,7 +40,8 @@ class RailTrainCar : public NullNodeObject {
 
     std::vector<int32_t> registry;
     float spare[4] = {};
-    RailTrainPart* wreckParts[kCars] = {};
+    // Built beside this holder, not under it: either may go first.
+    Link<RailTrainPart> wreckParts[kCars];
     KeyTrack storedTracks[kTrackCount];
     uint8_t carDestroyed[kCars] = {};
 };
@@ -51,16 +52,13 @@ class RailTrainPart : public StaticModelPart {
   public:
     static constexpr int32_t kLayers = 7;
 
-    RailTrainPart(TaskObject* parent, const String& modelName, RailTrainPart** holderSlot);
-    ~RailTrainPart() override;
+    RailTrainPart(TaskObject* parent, const String& modelName);
 
     Object3D* CreateLayerObject(Object3D* parent, const RefPtr<ModelNodeData>& record, const String& name,
                                 const RefPtr<RenderBatch>& drawSet,
                                 const std::vector<ParamTrack>* params) override;
 
-    MeshObject* layers[kLayers] = {};
-    // The holder's pointer to this part; emptied when either goes.
-    RailTrainPart** slot;
+    Link<MeshObject> layers[kLayers];
 };
 
 // One car: moves by the holder's tracks, can be hit only in two spans of the stage

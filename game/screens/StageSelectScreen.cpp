@@ -439,7 +439,7 @@ void StageSelectScreen::Port::JoinPlayer(int player) {
 }
 
 void StageSelectScreen::Port::RebuildShip(int player, bool keepPosition) {
-    PlayerShip*& slot = screen.ships[Index(player)];
+    Link<PlayerShip>& slot = screen.ships[Index(player)];
     const bool had = slot != nullptr;
     const Vec3 position = had ? slot->GetPosition() : Vec3{};
     screen.SpawnPlayersAtStart(player);
@@ -455,7 +455,7 @@ void StageSelectScreen::Port::RemoveShip(int player) {
     if (ship == nullptr)
         return;
     ship->SetAutoFire(0);
-    // The ship forgets itself in the world's slot as it goes.
+    // The world's slot, a link, empties as the ship goes.
     delete ship;
 }
 

@@ -14,11 +14,6 @@ BomberModel::BomberModel(TaskObject* parentTask, GameWorldScreen* ownerScreen, c
         screen->SetBombActive(true);
 }
 
-BomberModel::~BomberModel() {
-    if (screen != nullptr && screen->bomber == this)
-        screen->bomber = nullptr;
-}
-
 void BomberModel::OnMotionEnd() {
     if (!alive)
         return;

@@ -13,7 +13,6 @@ class GameWorldScreen;
 class BomberModel : public ClockNode {
   public:
     BomberModel(TaskObject* parent, GameWorldScreen* screen, const String& modelName);
-    ~BomberModel() override;
 
     bool IsAlive() override { return alive != 0; }
     // Ends the bomb once, however often the clock passes the end.

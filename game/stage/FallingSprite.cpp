@@ -1,21 +1,9 @@
 #include "game/stage/FallingSprite.h"
 
-#include "game/stage/GameWorldScreen.h"
-
 namespace mareldon {
 
-NumberPopup::NumberPopup(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& screenPosition,
-                         int32_t shown, int32_t player)
-    : TaskObject(parentTask, 0),
-      screen(ownerScreen),
-      position(screenPosition),
-      value(shown),
-      playerNumber(player) {}
-
-NumberPopup::~NumberPopup() {
-    if (screen != nullptr)
-        screen->ForgetPopup(this);
-}
+NumberPopup::NumberPopup(TaskObject* parentTask, const Vec3& screenPosition, int32_t shown, int32_t player)
+    : TaskObject(parentTask, 0), position(screenPosition), value(shown), playerNumber(player) {}
 
 void FallingSprite::OnUpdatePre() {
     ++age;

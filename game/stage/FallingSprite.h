@@ -7,18 +7,12 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
-
-// What both number pop-ups share: a number in screen pixels for one player, the
-// "newest" mark the screen keeps on the last one made, and leaving the screen's
-// newest pointer when it goes.
+// What both number pop-ups share: a number in screen pixels for one player and the
+// "newest" mark the screen keeps on the last one made.
 class NumberPopup : public TaskObject {
   public:
-    NumberPopup(TaskObject* parent, GameWorldScreen* screen, const Vec3& screenPosition, int32_t value,
-                int32_t playerNumber);
-    ~NumberPopup() override;
+    NumberPopup(TaskObject* parent, const Vec3& screenPosition, int32_t value, int32_t playerNumber);
 
-    GameWorldScreen* screen;
     int32_t age = 0;
     Vec3 position;
     int32_t value;

@@ -100,12 +100,11 @@ GameWorldScreen::~GameWorldScreen() {
     StopAllMusic();
     if (owner != nullptr)
         owner->StopAllSe();
-    // Ships, bullets of the ships and pop-ups call back into the screen while they go,
-    // so the children go while every member still stands.
+    // Ships and their bullets call back into the screen while they go, so the children
+    // go while every member still stands.
     DeleteChildren();
     stageScene = nullptr;
     worldRoot = nullptr;
-    dummyShip = nullptr;
 }
 
 void GameWorldScreen::BuildInputs() {
@@ -305,7 +304,9 @@ void GameWorldScreen::OnUpdatePre() {
     if (bombActive || cleared)
         CancelAllEnemyBullets();
     if (bombActive && bomber != nullptr) {
-        PlayerShip* ship = (bombOwnerMask & 1) ? ships[0] : (bombOwnerMask & 2) ? ships[1] : nullptr;
+        PlayerShip* ship = (bombOwnerMask & 1)   ? ships[0].Get()
+                           : (bombOwnerMask & 2) ? ships[1].Get()
+                                                 : nullptr;
         if (ship != nullptr)
             bomber->SetPosition(ship->GetPosition());
     }
@@ -421,7 +422,7 @@ void GameWorldScreen::FreezeWorld(bool noShip) {
 
 void GameWorldScreen::OrderPopups() {
     TaskObject* const* groupLists[2] = {popupGroups, gravityGroups};
-    TaskObject** newestLists[2] = {newestPopups, newestGravitySprites};
+    Link<TaskObject>* newestLists[2] = {newestPopups, newestGravitySprites};
     TaskObject* children[kPopupLimit + 1];
     for (int kind = 0; kind < 2; ++kind) {
         for (int player = 0; player < 2; ++player) {

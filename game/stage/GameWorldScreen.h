@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
@@ -186,8 +187,6 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
                                     int32_t player);
     TaskObject* CreateGravitySprite(const Vec3& worldPosition, const Vec3& screenPosition, int32_t number,
                                     int32_t player);
-    // A pop-up going away; the player's newest pointer must not outlive it.
-    void ForgetPopup(const TaskObject* sprite);
     void SpawnPlayers(int32_t playerMask);
     // The front-end screens' ships, bound to the players' inputs; replaces a ship the
     // player still has.
@@ -211,7 +210,7 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
     bool CanMovePositiveX(int32_t player);
     bool CanPlayerAct(uint32_t playerBit) const;
     void KillPlayers(int32_t playerMask);
-    // A ship going away: its slot and its hit circles go with it.
+    // A ship going away: its hit circles go with it.
     void ForgetShip(const PlayerShip* ship);
     void DisableRespawn() { respawnDisabled = 1; }
     void CountKill(uint32_t playerMask) { kills.CountKill(playerMask); }
@@ -358,9 +357,9 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
     StaticModelRoot* underlayParent = nullptr;
     StaticModelRoot* bomberParent = nullptr;
     // The running bomb's bomber model, placed at its owner's ship each step.
-    Object3D* bomber = nullptr;
+    Link<Object3D> bomber;
     int32_t bombOwnerMask = 0;
-    PlayerShip* ships[2] = {nullptr, nullptr};
+    Link<PlayerShip> ships[2];
 
   protected:
     // A player's input under the input manager, with the game's keys and the
@@ -458,8 +457,8 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
     // Cue operations, each noted in the event log; nothing happens on an empty cue.
     void StartCue(SoundCueRef& cue, const char* name, uint8_t loop);
     void StopCue(SoundCueRef& cue, const char* name);
-    TaskObject* MakePopup(TaskObject* group, TaskObject*& newest, bool gravity, const Vec3& screenPosition,
-                          int32_t number, int32_t player);
+    TaskObject* MakePopup(TaskObject* group, Link<TaskObject>& newest, bool gravity,
+                          const Vec3& screenPosition, int32_t number, int32_t player);
 
     int32_t playMode;
     RefPtr<PlayerInput> idleInput;
@@ -509,13 +508,13 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
     StageEntryHandle stageEntry;
     StaticModelRoot* worldRoot = nullptr;
     TaskObject* popupGroups[2] = {nullptr, nullptr};
-    TaskObject* newestPopups[2] = {nullptr, nullptr};
+    Link<TaskObject> newestPopups[2];
     TaskObject* gravityGroups[2] = {nullptr, nullptr};
-    TaskObject* newestGravitySprites[2] = {nullptr, nullptr};
+    Link<TaskObject> newestGravitySprites[2];
     EnemyGroups groups;
     uint8_t respawnDisabled = 0;
     float lastShipX[2] = {0.0f, 0.0f};
-    PlayerShip* dummyShip = nullptr;
+    Link<PlayerShip> dummyShip;
     int32_t cameraHold = 0;
     int32_t playerSlots[3][kPlayerSlotWords] = {};
     uint8_t bombActive = 0;

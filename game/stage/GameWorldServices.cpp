@@ -60,7 +60,7 @@ TaskObject* GameWorldScreen::CreateGravitySprite(const Vec3&, const Vec3& screen
     return MakePopup(gravityGroups[index], newestGravitySprites[index], true, screenPosition, number, player);
 }
 
-TaskObject* GameWorldScreen::MakePopup(TaskObject* group, TaskObject*& newest, bool gravity,
+TaskObject* GameWorldScreen::MakePopup(TaskObject* group, Link<TaskObject>& newest, bool gravity,
                                        const Vec3& screenPosition, int32_t number, int32_t player) {
     if (group == nullptr)
         return nullptr;
@@ -68,18 +68,10 @@ TaskObject* GameWorldScreen::MakePopup(TaskObject* group, TaskObject*& newest, b
     if (group->childCount >= kPopupLimit)
         delete static_cast<TaskObject*>(group->firstChild);
     TaskObject* sprite =
-        gravity ? static_cast<TaskObject*>(new GravitySprite(group, this, screenPosition, number, player))
-                : static_cast<TaskObject*>(new FallingSprite(group, this, screenPosition, number, player));
+        gravity ? static_cast<TaskObject*>(new GravitySprite(group, screenPosition, number, player))
+                : static_cast<TaskObject*>(new FallingSprite(group, screenPosition, number, player));
     newest = sprite;
     return sprite;
-}
-
-void GameWorldScreen::ForgetPopup(const TaskObject* sprite) {
-    for (TaskObject** newest :
-         {&newestPopups[0], &newestPopups[1], &newestGravitySprites[0], &newestGravitySprites[1]}) {
-        if (*newest == sprite)
-            *newest = nullptr;
-    }
 }
 
 PlayerShip* GameWorldScreen::MakeShip(int32_t player, float x, float z) {
@@ -182,12 +174,6 @@ bool GameWorldScreen::CanPlayerAct(uint32_t playerBit) const {
 }
 
 void GameWorldScreen::ForgetShip(const PlayerShip* ship) {
-    for (PlayerShip*& slot : ships) {
-        if (slot == ship)
-            slot = nullptr;
-    }
-    if (dummyShip == ship)
-        dummyShip = nullptr;
     hitLists.RemovePlayer(ship);
 }
 

@@ -84,7 +84,7 @@ PlayerShip::~PlayerShip() {
         delete gun;
         gun = nullptr;
     }
-    // The slot and the hit circles must not outlive the ship, whoever deletes it.
+    // The hit circles must not outlive the ship, whoever deletes it.
     if (screen != nullptr)
         screen->ForgetShip(this);
 }

@@ -181,8 +181,6 @@ void GameWorldScreen::KillPlayers(int32_t playerMask) {
         // Popups of the ship go with it.
         popupGroups[index]->DeleteChildren();
         gravityGroups[index]->DeleteChildren();
-        newestPopups[index] = nullptr;
-        newestGravitySprites[index] = nullptr;
         // 10 is unlimited; a stock already spent stays at 0 and is not ended twice.
         if (record.shipStock != 10 && record.shipStock > 0) {
             --record.shipStock;

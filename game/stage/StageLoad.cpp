@@ -195,18 +195,14 @@ void GameWorldScreen::LoadStage() {
     cleared = 0;
     clearCountdown = kClearCountdown;
 
-    for (PlayerShip*& ship : ships) {
+    for (PlayerShip* ship : ships)
         delete ship;
-        ship = nullptr;
-    }
     worldRoot->DeleteChildren();
     worldRoot->timeScale = 1.0f;
     worldRoot->SetMotionTime(0.0f);
     for (int player = 0; player < 2; ++player) {
         popupGroups[player]->DeleteChildren();
         gravityGroups[player]->DeleteChildren();
-        newestPopups[player] = nullptr;
-        newestGravitySprites[player] = nullptr;
     }
 
     const String modelName = stageEntry ? stageEntry->stageId : String();

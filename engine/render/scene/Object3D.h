@@ -50,8 +50,9 @@ Matrix4 ComposeLocalMatrix(uint32_t mask, const Vec3& position, const Quaternion
 // is a plain task takes the identity as its parent's transform and time scale 1.
 //
 // Destruction: the task tree deletes the children after the derived parts are gone.
-// A node class whose dying children call back into it (parts that unregister from
-// their owner) calls DeleteChildren() first in its own destructor.
+// A node class whose dying children call back into it calls DeleteChildren() first in
+// its own destructor. A pointer to a part the node does not own is a Link: that needs
+// no such care.
 class Object3D : public TaskObject {
   public:
     // Key track indices: position, Euler angles, scale and pivot, x y z each.

@@ -108,9 +108,9 @@ const CompositeGun kComposite[] = {
 
 BuiltInGun* GunOf(Object3D* built, int32_t index) {
     if (auto* ship = dynamic_cast<GunshipEnemy*>(built))
-        return index >= 0 && index < GunshipEnemy::kMaxGuns ? ship->guns[index] : nullptr;
+        return index >= 0 && index < GunshipEnemy::kMaxGuns ? ship->guns[index].Get() : nullptr;
     if (auto* turret = dynamic_cast<LensHoudaiEnemy*>(built))
-        return index == 0 ? turret->gun : nullptr;
+        return index == 0 ? turret->gun.Get() : nullptr;
     return nullptr;
 }
 

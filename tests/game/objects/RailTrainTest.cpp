@@ -188,6 +188,28 @@ TEST_F(RailTrainTest, TrainGunsFireOnlyFromTheirOwnRunningCar) {
     EXPECT_EQ(f.log.Count("GunShot"), 0);
 }
 
+// The wreck parts stand beside the holder, which the teardown deletes first; here a
+// layer and then a part go first, and the car of that slot keeps its own mesh.
+TEST_F(RailTrainTest, AWreckPartOrItsLayerMayGoBeforeTheHolder) {
+    ASSERT_TRUE(f.StartWorld());
+    f.StepTo(12.0f);
+    auto* holder = f.Find<RailTrainCar>().at(0);
+    RailTrainPart* part = holder->WreckPart(5);
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(part->layers[1], nullptr);
+    delete part->layers[1].Get();
+    EXPECT_EQ(part->layers[1], nullptr);
+    EXPECT_NE(part->layers[0], nullptr);
+    delete part;
+    EXPECT_EQ(holder->WreckPart(5), nullptr);
+
+    RailTrain* car = Cars().at(5);
+    const RenderBatch* own = car->DrawSet().Get();
+    car->ApplyAttack(1, Damage(1e6f));
+    EXPECT_EQ(car->destroyed, 1);
+    EXPECT_EQ(car->DrawSet().Get(), own);
+}
+
 // Cars where no train is: one alone under "Scene", an eleventh under "Null_Train", a
 // cargo gun on a tender; and no wreck models in the archive.
 class RailTrainBadInputTest : public RailTrainTest {

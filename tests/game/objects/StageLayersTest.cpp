@@ -185,7 +185,7 @@ TEST_F(LayerFactoryTest, LayersUnderACarrierAreItsPartsAndOnlySixAreKept) {
     auto* heavy = Named<HeavyTankEnemy>("lg_02tank_heavy:Layer0");
     ASSERT_NE(heavy, nullptr);
     EXPECT_EQ(heavy->partCount, 1);
-    auto* turret = dynamic_cast<LayerTankTurret*>(heavy->parts[0]);
+    auto* turret = dynamic_cast<LayerTankTurret*>(heavy->parts[0].Get());
     ASSERT_NE(turret, nullptr);
     EXPECT_STREQ(turret->bonus.Text(), "3.141593");
     EXPECT_EQ(f.Find<HoverEnemy3>()[0]->partCount, 0);

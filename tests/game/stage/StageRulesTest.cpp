@@ -117,7 +117,7 @@ TEST_F(StageRulesTest, TheBombEndsOnlyOnceTheBombersClockIsPastItsEnd) {
         SCOPED_TRACE(c.name);
         system->GetPlayer(1).bombStock = 3;
         screen->LaunchBomb(1);
-        auto* bomber = dynamic_cast<BomberModel*>(screen->bomber);
+        auto* bomber = dynamic_cast<BomberModel*>(screen->bomber.Get());
         ASSERT_NE(bomber, nullptr);
         ASSERT_TRUE(screen->IsBombActive());
         // The clock adds the step period a step; the end is set by the same sums.
