@@ -30,7 +30,7 @@ Object3D* BuildLayerClass(Object3D* parent, NodeSpawnInfo& info, const LayerArgs
 // emptied when the gun goes.
 class BuiltInGun : public TableGun {
   public:
-    BuiltInGun(Enemy* owner, GameWorldScreen* world, const GunRow& row, BuiltInGun** slot);
+    BuiltInGun(Enemy* owner, WorldServices* world, const GunRow& row, BuiltInGun** slot);
     ~BuiltInGun() override;
 
     BuiltInGun** slot;

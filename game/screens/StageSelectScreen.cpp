@@ -441,7 +441,7 @@ void StageSelectScreen::Port::JoinPlayer(int player) {
 }
 
 void StageSelectScreen::Port::RebuildShip(int player, bool keepPosition) {
-    PlayerShip*& slot = screen.ships[Index(player)];
+    PlayerShip* const& slot = screen.GetShips()[Index(player)];
     const bool had = slot != nullptr;
     const Vec3 position = had ? slot->GetPosition() : Vec3{};
     screen.SpawnPlayersAtStart(player);
@@ -453,7 +453,7 @@ void StageSelectScreen::Port::RebuildShip(int player, bool keepPosition) {
 }
 
 void StageSelectScreen::Port::RemoveShip(int player) {
-    PlayerShip* ship = screen.ships[Index(player)];
+    PlayerShip* ship = screen.GetShips()[Index(player)];
     if (ship == nullptr)
         return;
     ship->SetAutoFire(0);

@@ -54,6 +54,11 @@ void GameWorldScreen::LaunchBomb(uint32_t playerMask) {
     LOG_DEBUG("stage", "bomb: player %d launches \"%s\" at screen step %d", launcher, name, int(stepCount));
 }
 
+void GameWorldScreen::ForgetBomber(const Object3D* model) {
+    if (bomber == model)
+        bomber = nullptr;
+}
+
 void GameWorldScreen::ApplyBombDamage() {
     if (!bombActive)
         return;

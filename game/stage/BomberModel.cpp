@@ -15,8 +15,8 @@ BomberModel::BomberModel(TaskObject* parentTask, GameWorldScreen* ownerScreen, c
 }
 
 BomberModel::~BomberModel() {
-    if (screen != nullptr && screen->bomber == this)
-        screen->bomber = nullptr;
+    if (screen != nullptr)
+        screen->ForgetBomber(this);
 }
 
 void BomberModel::OnMotionEnd() {

@@ -1,10 +1,11 @@
 #include "game/stage/FallingSprite.h"
 
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
-NumberPopup::NumberPopup(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& screenPosition,
+NumberPopup::NumberPopup(TaskObject* parentTask, WorldServices* ownerScreen, const Vec3& screenPosition,
                          int32_t shown, int32_t player)
     : TaskObject(parentTask, 0),
       screen(ownerScreen),
@@ -14,7 +15,7 @@ NumberPopup::NumberPopup(TaskObject* parentTask, GameWorldScreen* ownerScreen, c
 
 NumberPopup::~NumberPopup() {
     if (screen != nullptr)
-        screen->ForgetPopup(this);
+        screen->Effects().ForgetPopup(this);
 }
 
 void FallingSprite::OnUpdatePre() {

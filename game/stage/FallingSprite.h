@@ -7,18 +7,18 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
+class WorldServices;
 
 // What both number pop-ups share: a number in screen pixels for one player, the
 // "newest" mark the screen keeps on the last one made, and leaving the screen's
 // newest pointer when it goes.
 class NumberPopup : public TaskObject {
   public:
-    NumberPopup(TaskObject* parent, GameWorldScreen* screen, const Vec3& screenPosition, int32_t value,
+    NumberPopup(TaskObject* parent, WorldServices* screen, const Vec3& screenPosition, int32_t value,
                 int32_t playerNumber);
     ~NumberPopup() override;
 
-    GameWorldScreen* screen;
+    WorldServices* screen;
     int32_t age = 0;
     Vec3 position;
     int32_t value;
