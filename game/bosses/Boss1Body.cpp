@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/core/RotationTrack.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StageNodeRegistry.h"
 #include "game/stage/StageScene.h"
 #include "game/stage/StaticModelRoot.h"
+#include "game/stage/WorldBullets.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -141,7 +144,7 @@ void Boss1Body::OnUpdatePre() {
     if (drifting != 0) {
         sinkSpeed = sinkSpeed + 0.0002f > 0.02f ? 0.02f : sinkSpeed + 0.0002f;
         backSpeed = backSpeed + 0.0001f > 0.01f ? 0.01f : backSpeed + 0.0001f;
-        StageScene* scene = world != nullptr ? world->GetStageScene() : nullptr;
+        StageScene* scene = world != nullptr ? world->Stage().GetStageScene() : nullptr;
         if (scene != nullptr && scene->sceneRoot != nullptr) {
             const Vec3 at = scene->sceneRoot->GetWorldPosition();
             SetPosition(Vec3{at.x - driftOffset.x, at.y - driftOffset.y, at.z - driftOffset.z});
@@ -149,7 +152,7 @@ void Boss1Body::OnUpdatePre() {
         driftOffset.y += sinkSpeed;
         driftOffset.z += backSpeed;
     }
-    if (timedOut == 0 && world != nullptr && world->GetTimeLeft() <= 1.0f) {
+    if (timedOut == 0 && world != nullptr && world->Stage().GetTimeLeft() <= 1.0f) {
         timedOut = 1;
         if (WorldEventLog* log = BossLog(world))
             log->Record("BossTimedOut");
@@ -305,8 +308,8 @@ void Boss1Body::DefeatBegin(EventTimeline&) {
     for (int32_t k : {1, 3, 7, 9})
         Switch(kBoss1Core, k);
     if (world != nullptr) {
-        world->SetTimeLimitEnabled(false);
-        world->CancelAllEnemyBullets();
+        world->Stage().SetTimeLimitEnabled(false);
+        world->Bullets().CancelAllEnemyBullets();
     }
     for (Boss1Section* section : sections) {
         if (section != nullptr)
@@ -315,20 +318,20 @@ void Boss1Body::DefeatBegin(EventTimeline&) {
     SetState(kBoss1WingRootA, 1);
     SetState(kBoss1WingRootB, 1);
     if (world != nullptr)
-        world->PlayExplosionSe4();
+        world->Sound().PlayExplosionSe4();
 }
 
 void Boss1Body::DriftBegin(EventTimeline&) {
     drifting = 1;
     HoldPose(*this);
-    StageScene* scene = world != nullptr ? world->GetStageScene() : nullptr;
+    StageScene* scene = world != nullptr ? world->Stage().GetStageScene() : nullptr;
     if (scene != nullptr && scene->sceneRoot != nullptr) {
         const Vec3 at = scene->sceneRoot->GetWorldPosition();
         const Vec3 self = GetWorldPosition();
         driftOffset = Vec3{at.x - self.x, at.y - self.y, at.z - self.z};
     }
     if (world != nullptr)
-        world->PlayExplosionSe4();
+        world->Sound().PlayExplosionSe4();
 }
 
 void Boss1Body::Collapse9And5(EventTimeline&) {
@@ -353,7 +356,7 @@ void Boss1Body::CoreDeath(EventTimeline&) {
 
 void Boss1Body::StageClear(EventTimeline&) {
     if (world != nullptr)
-        world->BeginStageClear();
+        world->Stage().BeginStageClear();
 }
 
 void Boss1Body::CoverBreaks(EventTimeline&) {

@@ -32,7 +32,7 @@ Vec3 Boss1FanMountPoint(Boss1Wing wing) {
 
 // ---- wing root -------------------------------------------------------------------------
 
-Boss1WingSpray::Boss1WingSpray(TaskObject* p, GameWorldScreen* s, Boss1Wing w, const char* l)
+Boss1WingSpray::Boss1WingSpray(TaskObject* p, WorldServices* s, Boss1Wing w, const char* l)
     : BossPattern(p, s, l), wing(w) {}
 
 void Boss1WingSpray::Configure() {
@@ -51,7 +51,7 @@ void Boss1WingSpray::FireShot() {
         FireBearing(from, bearing, speed, 12, 1.0f);
 }
 
-Boss1WingLine::Boss1WingLine(TaskObject* p, GameWorldScreen* s, Boss1Wing w, const char* l)
+Boss1WingLine::Boss1WingLine(TaskObject* p, WorldServices* s, Boss1Wing w, const char* l)
     : BossPattern(p, s, l), wing(w) {}
 
 void Boss1WingLine::Configure() {
@@ -73,7 +73,7 @@ void Boss1WingLine::FireShot() {
         FireBearing(from, aim, speed + 0.003f * float(i), 32, 1.0f);
 }
 
-Boss1WingFan::Boss1WingFan(TaskObject* p, GameWorldScreen* s, Boss1Wing w, const char* l)
+Boss1WingFan::Boss1WingFan(TaskObject* p, WorldServices* s, Boss1Wing w, const char* l)
     : BossPattern(p, s, l), wing(w) {}
 
 void Boss1WingFan::Configure() {
@@ -103,7 +103,7 @@ void Boss1WingFan::FireShot() {
     }
 }
 
-Boss1WingSpiral::Boss1WingSpiral(TaskObject* p, GameWorldScreen* s, Boss1Wing w, const char* l)
+Boss1WingSpiral::Boss1WingSpiral(TaskObject* p, WorldServices* s, Boss1Wing w, const char* l)
     : BossPattern(p, s, l), wing(w) {
     divisor = 5 + int32_t(6.0f * NextUnit());
 }
@@ -135,7 +135,7 @@ void Boss1WingSpiral::FireShot() {
     }
 }
 
-Boss1Ring::Boss1Ring(TaskObject* p, GameWorldScreen* s, int32_t interval, int32_t count, const char* l)
+Boss1Ring::Boss1Ring(TaskObject* p, WorldServices* s, int32_t interval, int32_t count, const char* l)
     : BossPattern(p, s, l), shotInterval(interval), shots(count) {}
 
 void Boss1Ring::Configure() {
@@ -156,7 +156,7 @@ void Boss1Ring::FireShot() {
         FireRadians(from, first + float(i) * kRingStep, speed, 12, size);
 }
 
-Boss1WingVolley::Boss1WingVolley(TaskObject* p, GameWorldScreen* s, Boss1Wing w, const char* l)
+Boss1WingVolley::Boss1WingVolley(TaskObject* p, WorldServices* s, Boss1Wing w, const char* l)
     : BossPattern(p, s, l), wing(w) {}
 
 void Boss1WingVolley::Configure() {
@@ -183,7 +183,7 @@ void Boss1WingVolley::FireShot() {
 
 // ---- twin cannon -----------------------------------------------------------------------
 
-Boss1TwinCannonPattern::Boss1TwinCannonPattern(TaskObject* p, GameWorldScreen* s, const char* l)
+Boss1TwinCannonPattern::Boss1TwinCannonPattern(TaskObject* p, WorldServices* s, const char* l)
     : BossPattern(p, s, l) {}
 
 void Boss1TwinCannonPattern::Configure() {
@@ -210,7 +210,7 @@ void Boss1TwinCannonPattern::FireShot() {
 
 // ---- kirai cover -----------------------------------------------------------------------
 
-Boss1KiraiSpin::Boss1KiraiSpin(TaskObject* p, GameWorldScreen* s, bool rev, const char* l)
+Boss1KiraiSpin::Boss1KiraiSpin(TaskObject* p, WorldServices* s, bool rev, const char* l)
     : BossPattern(p, s, l), reverse(rev) {}
 
 void Boss1KiraiSpin::Configure() {
@@ -231,7 +231,7 @@ void Boss1KiraiSpin::FireShot() {
 
 // ---- houdai_B --------------------------------------------------------------------------
 
-Boss1HoudaiBPattern::Boss1HoudaiBPattern(TaskObject* p, GameWorldScreen* s, int32_t k, const char* l)
+Boss1HoudaiBPattern::Boss1HoudaiBPattern(TaskObject* p, WorldServices* s, int32_t k, const char* l)
     : BossPattern(p, s, l), kind(k) {
     PlaceAt(Vec3{0.0f, 0.0f, -0.7f});
 }
@@ -327,8 +327,7 @@ void Boss1HoudaiBPattern::FireShot() {
 
 // ---- houdai_S --------------------------------------------------------------------------
 
-Boss1HoudaiSPattern::Boss1HoudaiSPattern(TaskObject* p, GameWorldScreen* s, int32_t k, bool five,
-                                         const char* l)
+Boss1HoudaiSPattern::Boss1HoudaiSPattern(TaskObject* p, WorldServices* s, int32_t k, bool five, const char* l)
     : BossPattern(p, s, l), kind(k), layerFive(five) {
     PlaceAt(Vec3{0.0f, 0.0f, -0.7f});
 }
@@ -405,7 +404,7 @@ void Boss1HoudaiSPattern::FireShot() {
 
 // ---- holders ---------------------------------------------------------------------------
 
-Boss1KiraiCover::Boss1KiraiCover(TaskObject* p, GameWorldScreen* s)
+Boss1KiraiCover::Boss1KiraiCover(TaskObject* p, WorldServices* s)
     : BossWeaponModel(p, s, "ba_01zenyoku_kirai_cover", Vec3{0.0f, 0.5f, -2.0f}, false) {
     AddPattern(new Boss1KiraiSpin(this, s, false, "kirai.0"));
     AddPattern(new Boss1KiraiSpin(this, s, true, "kirai.1"));
@@ -421,14 +420,14 @@ void Boss1KiraiCover::OnUpdatePre() {
     BossWeaponModel::OnUpdatePre();
 }
 
-Boss1HoudaiB::Boss1HoudaiB(TaskObject* p, GameWorldScreen* s)
+Boss1HoudaiB::Boss1HoudaiB(TaskObject* p, WorldServices* s)
     : BossWeaponModel(p, s, "ba_01zenyoku_houdai_B", Vec3{0.0f, 1.2f, 0.8f}, true) {
     static const char* const kLabels[5] = {"houdaiB.0", "houdaiB.1", "houdaiB.2", "houdaiB.3", "houdaiB.4"};
     for (int32_t i = 0; i < 5; ++i)
         AddPattern(new Boss1HoudaiBPattern(this, s, i, kLabels[i]));
 }
 
-Boss1HoudaiS::Boss1HoudaiS(TaskObject* p, GameWorldScreen* s, bool layerFive)
+Boss1HoudaiS::Boss1HoudaiS(TaskObject* p, WorldServices* s, bool layerFive)
     : BossWeaponModel(p, s, "ba_01zenyoku_houdai_S", Vec3{0.0f, 0.0f, 0.0f}, true) {
     static const char* const kSix[3] = {"houdaiS6.0", "houdaiS6.1", "houdaiS6.2"};
     static const char* const kFive[3] = {"houdaiS5.0", "houdaiS5.1", "houdaiS5.2"};
@@ -436,7 +435,7 @@ Boss1HoudaiS::Boss1HoudaiS(TaskObject* p, GameWorldScreen* s, bool layerFive)
         AddPattern(new Boss1HoudaiSPattern(this, s, i, layerFive, layerFive ? kFive[i] : kSix[i]));
 }
 
-Boss1TwinCannon::Boss1TwinCannon(TaskObject* p, GameWorldScreen* s, Boss1Wing wing)
+Boss1TwinCannon::Boss1TwinCannon(TaskObject* p, WorldServices* s, Boss1Wing wing)
     : BossWeaponModel(p, s, "ba_01zenyoku_2renhou", Vec3{0.0f, 0.0f, 0.0f}, false) {
     AddPattern(new Boss1TwinCannonPattern(this, s, wing == Boss1Wing::kA ? "cannonA" : "cannonB"));
 }

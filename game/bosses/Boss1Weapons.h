@@ -21,7 +21,7 @@ Vec3 Boss1FanMountPoint(Boss1Wing wing);
 // Wing-root pattern 0: a spray of three-bullet lines from the mount points in turn.
 class Boss1WingSpray : public BossPattern {
   public:
-    Boss1WingSpray(TaskObject* parent, GameWorldScreen* screen, Boss1Wing wing, const char* label);
+    Boss1WingSpray(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
 
   protected:
     void Configure() override;
@@ -34,7 +34,7 @@ class Boss1WingSpray : public BossPattern {
 // Wing-root pattern 1: twelve bullets along the aim at rising speeds, a burst per mount.
 class Boss1WingLine : public BossPattern {
   public:
-    Boss1WingLine(TaskObject* parent, GameWorldScreen* screen, Boss1Wing wing, const char* label);
+    Boss1WingLine(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
 
   protected:
     void Configure() override;
@@ -50,7 +50,7 @@ class Boss1WingLine : public BossPattern {
 // Wing-root pattern 2: alternating fans of four and five at the ship.
 class Boss1WingFan : public BossPattern {
   public:
-    Boss1WingFan(TaskObject* parent, GameWorldScreen* screen, Boss1Wing wing, const char* label);
+    Boss1WingFan(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
 
   protected:
     void Configure() override;
@@ -67,7 +67,7 @@ class Boss1WingFan : public BossPattern {
 // Wing-root pattern 3: a turning three-armed spiral with silent shots every k-th count.
 class Boss1WingSpiral : public BossPattern {
   public:
-    Boss1WingSpiral(TaskObject* parent, GameWorldScreen* screen, Boss1Wing wing, const char* label);
+    Boss1WingSpiral(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
 
     int32_t GetDivisor() const { return divisor; }
 
@@ -87,7 +87,7 @@ class Boss1WingSpiral : public BossPattern {
 // degrees is taken as the ring's first angle in radians, as it always has been.
 class Boss1Ring : public BossPattern {
   public:
-    Boss1Ring(TaskObject* parent, GameWorldScreen* screen, int32_t shotInterval, int32_t shots,
+    Boss1Ring(TaskObject* parent, WorldServices* screen, int32_t shotInterval, int32_t shots,
               const char* label);
 
   protected:
@@ -102,7 +102,7 @@ class Boss1Ring : public BossPattern {
 // Wing-root pattern 6: one bullet from each mount point along the aim from mount 1.
 class Boss1WingVolley : public BossPattern {
   public:
-    Boss1WingVolley(TaskObject* parent, GameWorldScreen* screen, Boss1Wing wing, const char* label);
+    Boss1WingVolley(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
 
   protected:
     void Configure() override;
@@ -120,7 +120,7 @@ class Boss1TwinCannonPattern : public BossPattern {
   public:
     static constexpr uint32_t kSecondSeed = 427165481;
 
-    Boss1TwinCannonPattern(TaskObject* parent, GameWorldScreen* screen, const char* label);
+    Boss1TwinCannonPattern(TaskObject* parent, WorldServices* screen, const char* label);
 
   protected:
     void Configure() override;
@@ -137,7 +137,7 @@ class Boss1TwinCannonPattern : public BossPattern {
 // Kirai-cover patterns 0 and 1: three arms turning one way or the other.
 class Boss1KiraiSpin : public BossPattern {
   public:
-    Boss1KiraiSpin(TaskObject* parent, GameWorldScreen* screen, bool reverse, const char* label);
+    Boss1KiraiSpin(TaskObject* parent, WorldServices* screen, bool reverse, const char* label);
 
   protected:
     void Configure() override;
@@ -151,7 +151,7 @@ class Boss1KiraiSpin : public BossPattern {
 // Turret "houdai_B" patterns 0 to 4.
 class Boss1HoudaiBPattern : public BossPattern {
   public:
-    Boss1HoudaiBPattern(TaskObject* parent, GameWorldScreen* screen, int32_t kind, const char* label);
+    Boss1HoudaiBPattern(TaskObject* parent, WorldServices* screen, int32_t kind, const char* label);
 
   protected:
     void Configure() override;
@@ -168,7 +168,7 @@ class Boss1HoudaiBPattern : public BossPattern {
 // Turret "houdai_S" patterns 0 to 2; the layer-5 turret's pattern 1 fires one burst.
 class Boss1HoudaiSPattern : public BossPattern {
   public:
-    Boss1HoudaiSPattern(TaskObject* parent, GameWorldScreen* screen, int32_t kind, bool layerFive,
+    Boss1HoudaiSPattern(TaskObject* parent, WorldServices* screen, int32_t kind, bool layerFive,
                         const char* label);
 
   protected:
@@ -187,7 +187,7 @@ class Boss1HoudaiSPattern : public BossPattern {
 // The core's mine cover: three patterns, slides from z -2 to -3 once opened.
 class Boss1KiraiCover : public BossWeaponModel {
   public:
-    Boss1KiraiCover(TaskObject* parent, GameWorldScreen* screen);
+    Boss1KiraiCover(TaskObject* parent, WorldServices* screen);
 
     void OnUpdatePre() override;
     void Open() { opening = 1; }
@@ -202,23 +202,23 @@ class Boss1KiraiCover : public BossWeaponModel {
 // The core's turning turret, five patterns.
 class Boss1HoudaiB : public BossWeaponModel {
   public:
-    Boss1HoudaiB(TaskObject* parent, GameWorldScreen* screen);
+    Boss1HoudaiB(TaskObject* parent, WorldServices* screen);
 };
 
 // The wing turrets: the first class on layer 6, the second on layer 5.
 class Boss1HoudaiS : public BossWeaponModel {
   public:
-    Boss1HoudaiS(TaskObject* parent, GameWorldScreen* screen, bool layerFive = false);
+    Boss1HoudaiS(TaskObject* parent, WorldServices* screen, bool layerFive = false);
 };
 class Boss1HoudaiS2 : public Boss1HoudaiS {
   public:
-    Boss1HoudaiS2(TaskObject* parent, GameWorldScreen* screen) : Boss1HoudaiS(parent, screen, true) {}
+    Boss1HoudaiS2(TaskObject* parent, WorldServices* screen) : Boss1HoudaiS(parent, screen, true) {}
 };
 
 // A wing root's twin cannon: case 0 restarts, case 1 only starts one when idle.
 class Boss1TwinCannon : public BossWeaponModel {
   public:
-    Boss1TwinCannon(TaskObject* parent, GameWorldScreen* screen, Boss1Wing wing);
+    Boss1TwinCannon(TaskObject* parent, WorldServices* screen, Boss1Wing wing);
 
     void SwitchPattern(int32_t k) override;
 };

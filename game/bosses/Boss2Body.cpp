@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/core/RotationTrack.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StageNodeRegistry.h"
 #include "game/stage/StageScene.h"
 #include "game/stage/StaticModelRoot.h"
+#include "game/stage/WorldBullets.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -188,7 +191,7 @@ void Boss2Body::OnUpdatePre() {
     if (drifting != 0) {
         sinkSpeed = sinkSpeed + 0.0002f >= 0.035f ? 0.035f : sinkSpeed + 0.0002f;
         backSpeed = backSpeed + 0.0001f >= 0.01f ? 0.01f : backSpeed + 0.0001f;
-        StageScene* scene = world != nullptr ? world->GetStageScene() : nullptr;
+        StageScene* scene = world != nullptr ? world->Stage().GetStageScene() : nullptr;
         if (scene != nullptr && scene->sceneRoot != nullptr) {
             const Vec3 at = scene->sceneRoot->GetWorldPosition();
             SetPosition(Vec3{at.x - anchorOffset.x, at.y - anchorOffset.y, at.z - anchorOffset.z});
@@ -203,7 +206,7 @@ void Boss2Body::OnUpdatePre() {
             x = -0.6108653f;
         SetRotation(Vec3{x, r.y, r.z + spinStep});
     }
-    if (timedOut == 0 && world != nullptr && world->GetTimeLeft() <= 1.0f) {
+    if (timedOut == 0 && world != nullptr && world->Stage().GetTimeLeft() <= 1.0f) {
         timedOut = 1;
         if (WorldEventLog* log = BossLog(world))
             log->Record("BossTimedOut");
@@ -349,15 +352,15 @@ void Boss2Body::DefeatBegin(EventTimeline&) {
     attackB->Stop();
     StopAllMuzzles();
     if (world != nullptr) {
-        world->SetTimeLimitEnabled(false);
-        world->CancelAllEnemyBullets();
+        world->Stage().SetTimeLimitEnabled(false);
+        world->Bullets().CancelAllEnemyBullets();
     }
     for (int32_t layer : {1, 2, 4}) {
         if (Boss2LayerPart* part = Part(layer))
             part->StartDestruction();
     }
     if (world != nullptr)
-        world->PlayExplosionSe4();
+        world->Sound().PlayExplosionSe4();
 }
 
 void Boss2Body::DriftBegin(EventTimeline&) {
@@ -365,21 +368,21 @@ void Boss2Body::DriftBegin(EventTimeline&) {
         SetHittable(layer, false);
     drifting = 1;
     HoldPose(*this);
-    StageScene* scene = world != nullptr ? world->GetStageScene() : nullptr;
+    StageScene* scene = world != nullptr ? world->Stage().GetStageScene() : nullptr;
     if (scene != nullptr && scene->sceneRoot != nullptr) {
         const Vec3 at = scene->sceneRoot->GetWorldPosition();
         const Vec3 self = GetWorldPosition();
         anchorOffset = Vec3{at.x - self.x, at.y - self.y, at.z - self.z};
     }
     if (world != nullptr)
-        world->PlayExplosionSe4();
+        world->Sound().PlayExplosionSe4();
 }
 
 void Boss2Body::Burn(int32_t layer) {
     if (Boss2LayerPart* part = Part(layer))
         part->StartTimeline(1);
     if (world != nullptr)
-        world->PlayExplosionSeRandom();
+        world->Sound().PlayExplosionSeRandom();
 }
 
 void Boss2Body::Burn14(EventTimeline&) {
@@ -399,12 +402,12 @@ void Boss2Body::Collapse7(EventTimeline&) {
     if (Boss2LayerPart* part = Part(7))
         part->StartDestruction();
     if (world != nullptr)
-        world->PlayExplosionSe4();
+        world->Sound().PlayExplosionSe4();
 }
 
 void Boss2Body::StageClear(EventTimeline& t) {
     if (world != nullptr)
-        world->BeginStageClear();
+        world->Stage().BeginStageClear();
     t.Stop();
 }
 

@@ -2,7 +2,8 @@
 
 #include "game/bosses/Boss2Body.h"
 #include "game/stage/Emitters.h"
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -113,7 +114,7 @@ int32_t Boss2SectionDepth(int32_t layer) {
 }
 
 void Boss2ActionRunner::Run(EventTimeline& timeline) {
-    GameWorldScreen* world = part->world;
+    WorldServices* world = part->world;
     const Boss2Action& action = *this->action;
     switch (action.op) {
         case Op::kEmit: {
@@ -134,8 +135,8 @@ void Boss2ActionRunner::Run(EventTimeline& timeline) {
         case Op::kBigBlast:
             if (world != nullptr) {
                 const Vec3 at = part->GetWorldPosition();
-                TaskObject* effect =
-                    world->SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_BS01", Vec3{1.0f, 1.0f, 1.0f});
+                TaskObject* effect = world->Effects().SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f},
+                                                                  "EXPLOSION_BS01", Vec3{1.0f, 1.0f, 1.0f});
                 if (Object3D* node = effect != nullptr ? effect->AsObject3D() : nullptr) {
                     const Vec3 p = node->GetPosition();
                     node->SetPosition(Vec3{p.x, p.y, p.z - 2.5f});

@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "game/bosses/Boss2Body.h"
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldBullets.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -366,7 +367,7 @@ const Boss2GunRow& Boss2GunInfo(Boss2Gun gun) {
 
 // ---- patterns --------------------------------------------------------------------------
 
-Boss2ShotPattern::Boss2ShotPattern(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+Boss2ShotPattern::Boss2ShotPattern(TaskObject* parentTask, WorldServices* ownerScreen,
                                    const Boss2PatternRow& patternRow)
     : BossPattern(parentTask, ownerScreen, patternRow.name), row(patternRow) {}
 
@@ -550,7 +551,7 @@ void Boss2ShotPattern::FireDirection(const Vec3& from, float direction, float v,
         return;
     Vec3 velocity;
     AngleToDirection(velocity, direction, v);
-    OwnerScreen()->FireEnemyBullet(from, velocity, cell, size);
+    OwnerScreen()->Bullets().FireEnemyBullet(from, velocity, cell, size);
 }
 
 void Boss2ShotPattern::FireRing(const Vec3& from, float a0) {
@@ -561,7 +562,8 @@ void Boss2ShotPattern::FireRing(const Vec3& from, float a0) {
             continue;
         const float a = a0 + float(i) * kRingStep;
         const Vec3 velocity{std::cos(a) * row.speed, 0.0f, std::sin(a) * row.speed};
-        OwnerScreen()->FireEnemyBullet(from, velocity, (i & 1) != 0 ? row.cellOdd : row.cellEven, row.size);
+        OwnerScreen()->Bullets().FireEnemyBullet(from, velocity, (i & 1) != 0 ? row.cellOdd : row.cellEven,
+                                                 row.size);
     }
 }
 

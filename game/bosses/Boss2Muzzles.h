@@ -74,7 +74,7 @@ const Boss2PatternRow* FindBoss2PatternRow(const char* name);
 // A pattern of the stage-2 boss: one row of the table, fired from its muzzle's world point.
 class Boss2ShotPattern : public BossPattern {
   public:
-    Boss2ShotPattern(TaskObject* parent, GameWorldScreen* screen, const Boss2PatternRow& row);
+    Boss2ShotPattern(TaskObject* parent, WorldServices* screen, const Boss2PatternRow& row);
 
     const Boss2PatternRow& Row() const { return row; }
     float Theta() const { return theta; }

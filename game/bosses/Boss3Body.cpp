@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StageNodeRegistry.h"
 #include "game/stage/StaticModelRoot.h"
+#include "game/stage/WorldBullets.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -106,8 +109,8 @@ void AddTable(EventTimeline& timeline, Boss3Body* body, const Event (&table)[N],
     AddBodySchedule(timeline, body, table, int32_t(N), runners);
 }
 
-int32_t WorldFrame(GameWorldScreen* world) {
-    StaticModelRoot* worldRoot = world != nullptr ? world->GetWorldRoot() : nullptr;
+int32_t WorldFrame(WorldServices* world) {
+    StaticModelRoot* worldRoot = world != nullptr ? world->Stage().GetWorldRoot() : nullptr;
     return worldRoot != nullptr ? worldRoot->GetStepCount() : 0;
 }
 
@@ -182,7 +185,7 @@ void Boss3Body::OnUpdatePre() {
         if (root->timeScale < 0.0f)
             root->timeScale = 0.0f;
     }
-    if (timeUp == 0 && world != nullptr && world->GetTimeLeft() <= 1.0f) {
+    if (timeUp == 0 && world != nullptr && world->Stage().GetTimeLeft() <= 1.0f) {
         timeUp = 1;
         if (WorldEventLog* log = BossLog(world))
             log->Record("BossTimedOut");
@@ -297,8 +300,8 @@ void Boss3Body::BeginDeath(EventTimeline&) {
     SetPartHittable(kBoss3Layer13, false);
     SetPartHittable(kBoss3Layer14, false);
     if (world != nullptr) {
-        world->SetTimeLimitEnabled(false);
-        world->CancelAllEnemyBullets();
+        world->Stage().SetTimeLimitEnabled(false);
+        world->Bullets().CancelAllEnemyBullets();
     }
     SetPartHittable(kBoss3Core, false);
     StartPartDeath(kBoss3Core, false);
@@ -333,12 +336,12 @@ void Boss3Body::DeathBreaks14(EventTimeline&) {
 void Boss3Body::DeathBreak(int32_t slot, bool rewound) {
     StartPartDeath(slot, rewound);
     if (world != nullptr)
-        world->PlayExplosionSeRandom();
+        world->Sound().PlayExplosionSeRandom();
 }
 
 void Boss3Body::StageClear(EventTimeline&) {
     if (world != nullptr)
-        world->BeginStageClear();
+        world->Stage().BeginStageClear();
 }
 
 void Boss3Body::PartBreaks(EventTimeline& t) {

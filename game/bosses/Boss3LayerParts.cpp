@@ -4,9 +4,13 @@
 
 #include "game/bosses/Boss3Body.h"
 #include "game/stage/Emitters.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
 #include "game/stage/StaticModelRoot.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -293,8 +297,8 @@ const Boss3SectionRow kSections[] = {
      0.0f},
 };
 
-int32_t WorldFrame(GameWorldScreen* world) {
-    StaticModelRoot* root = world != nullptr ? world->GetWorldRoot() : nullptr;
+int32_t WorldFrame(WorldServices* world) {
+    StaticModelRoot* root = world != nullptr ? world->Stage().GetWorldRoot() : nullptr;
     return root != nullptr ? root->GetStepCount() : 0;
 }
 
@@ -352,7 +356,7 @@ void Boss3Section::Move() {
             if (turning == 0 || world == nullptr)
                 return;
             const Vec3 self = GetWorldPosition();
-            PlayerShip* ship = world->GetNearestPlayer(self);
+            PlayerShip* ship = world->Players().GetNearestPlayer(self);
             if (ship == nullptr)
                 return;
             const Vec3 from = ship->GetWorldPosition();
@@ -455,8 +459,8 @@ void Boss3Section::RunAction(const Boss3Action& action, EventTimeline& timeline)
             break;
         case Op::kBigBlast:
             if (world != nullptr)
-                world->SpawnEffect(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_BS01",
-                                   Vec3{1.0f, 1.0f, 1.0f});
+                world->Effects().SpawnEffect(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_BS01",
+                                             Vec3{1.0f, 1.0f, 1.0f});
             break;
         case Op::kKill:
             TimelineKillCallback(*this, timeline);
@@ -480,12 +484,12 @@ void Boss3Section::RunAction(const Boss3Action& action, EventTimeline& timeline)
                 float s = 0.1f;
                 for (int32_t k = 0; k < 12; ++k) {
                     const float r = a * kBossRadiansPerDegree;
-                    world->SpawnEffect(at, Vec3{std::cos(r) * s, 0.0f, std::sin(r) * s}, kMedium,
-                                       Vec3{1.0f, 1.0f, 1.0f});
+                    world->Effects().SpawnEffect(at, Vec3{std::cos(r) * s, 0.0f, std::sin(r) * s}, kMedium,
+                                                 Vec3{1.0f, 1.0f, 1.0f});
                     a += row.fanTurn * 4.0f;
                     s += 0.015f;
                 }
-                world->PlayExplosionSe4();
+                world->Sound().PlayExplosionSe4();
             }
             durability = 0.0f;
             timeline.Stop();

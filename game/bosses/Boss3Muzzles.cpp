@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "game/bosses/Boss3Body.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StageNodeRegistry.h"
+#include "game/stage/WorldBullets.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -154,7 +155,7 @@ const Boss3MuzzleRow& Boss3MuzzleTable(int32_t slot) {
 
 // ---- patterns --------------------------------------------------------------------------
 
-Boss3Pattern::Boss3Pattern(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+Boss3Pattern::Boss3Pattern(TaskObject* parentTask, WorldServices* ownerScreen,
                            const Boss3PatternRow& patternRow, const char* patternLabel)
     : BossPattern(parentTask, ownerScreen, patternLabel), row(patternRow), own(patternRow.seed) {}
 
@@ -163,7 +164,7 @@ void Boss3Pattern::FireHeading(const Vec3& from, float heading, float bulletSpee
     if (OwnerScreen() == nullptr)
         return;
     const Vec3 velocity{std::cos(heading) * bulletSpeed, 0.0f, std::sin(heading) * bulletSpeed};
-    OwnerScreen()->FireEnemyBullet(from, velocity, sprite, size);
+    OwnerScreen()->Bullets().FireEnemyBullet(from, velocity, sprite, size);
 }
 
 void Boss3Pattern::FireDirection(const Vec3& from, float degrees, float bulletSpeed, int32_t sprite,
@@ -172,7 +173,7 @@ void Boss3Pattern::FireDirection(const Vec3& from, float degrees, float bulletSp
         return;
     Vec3 velocity;
     AngleToDirection(velocity, degrees, bulletSpeed);
-    OwnerScreen()->FireEnemyBullet(from, velocity, sprite, size);
+    OwnerScreen()->Bullets().FireEnemyBullet(from, velocity, sprite, size);
 }
 
 float Boss3Pattern::BackwardAngle() {
@@ -352,7 +353,7 @@ void Boss3Pattern::FireShot() {
                     const Vec3 at{from.x + std::cos(c) * wheel.radius, from.y,
                                   from.z + std::sin(c) * wheel.radius};
                     if (OwnerScreen() != nullptr)
-                        OwnerScreen()->FireEnemyBullet(at, velocity, wheel.sprite, wheel.size);
+                        OwnerScreen()->Bullets().FireEnemyBullet(at, velocity, wheel.sprite, wheel.size);
                     c -= row.side * step;
                 }
             }

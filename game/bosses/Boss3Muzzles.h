@@ -73,7 +73,7 @@ const Boss3MuzzleRow& Boss3MuzzleTable(int32_t slot);
 // (cos h, 0, sin h) x speed; bearings go through the aiming convention.
 class Boss3Pattern : public BossPattern {
   public:
-    Boss3Pattern(TaskObject* parent, GameWorldScreen* screen, const Boss3PatternRow& row, const char* label);
+    Boss3Pattern(TaskObject* parent, WorldServices* screen, const Boss3PatternRow& row, const char* label);
 
     const Boss3PatternRow& row;
 

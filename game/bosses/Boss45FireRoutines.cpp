@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldBullets.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -22,8 +24,8 @@ const ColumnSpec kAimedColumn3 = {6.0f,
                                   {10, 39, 39, 39, 39, 39, 10},
                                   {1.6f, 1.3f, 1.0f, 0.7f, 1.0f, 1.3f, 1.6f}};
 
-BossFirePattern::BossFirePattern(TaskObject* parentTask, GameWorldScreen* ownerScreen,
-                                 const char* patternLabel, const BurstSettings& burstSettings, uint32_t seed)
+BossFirePattern::BossFirePattern(TaskObject* parentTask, WorldServices* ownerScreen, const char* patternLabel,
+                                 const BurstSettings& burstSettings, uint32_t seed)
     : BossPattern(parentTask, ownerScreen, patternLabel), settings(burstSettings), second(seed) {}
 
 void BossFirePattern::Configure() {
@@ -35,8 +37,8 @@ void BossFirePattern::Configure() {
 }
 
 void BossFirePattern::Fire(const Vec3& from, const Vec3& velocity, int32_t sprite, float size) {
-    if (GameWorldScreen* world = OwnerScreen())
-        world->FireEnemyBullet(from, velocity, sprite, size);
+    if (WorldServices* world = OwnerScreen())
+        world->Bullets().FireEnemyBullet(from, velocity, sprite, size);
 }
 
 void BossFirePattern::FireAlong(const Vec3& from, float radians, float bulletSpeed, int32_t sprite,
@@ -83,14 +85,14 @@ void BossFirePattern::FireColumn(const Vec3& from, float radians, const ColumnSp
 }
 
 float BossFirePattern::CameraAim() {
-    GameWorldScreen* world = OwnerScreen();
+    WorldServices* world = OwnerScreen();
     if (world == nullptr)
         return 0.0f;
     const Vec3 at = Muzzle();
-    PlayerShip* ship = world->GetNearestPlayer(at);
+    PlayerShip* ship = world->Players().GetNearestPlayer(at);
     if (ship == nullptr)
         return 0.0f;
-    return world->ProjectedAimAngle(at, ship->GetWorldPosition());
+    return world->Players().ProjectedAimAngle(at, ship->GetWorldPosition());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -107,7 +109,7 @@ void PulsingRingPattern::FireShot() {
     }
 }
 
-AimedColumnPattern::AimedColumnPattern(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+AimedColumnPattern::AimedColumnPattern(TaskObject* parentTask, WorldServices* ownerScreen,
                                        const char* patternLabel, const BurstSettings& burstSettings,
                                        uint32_t seed, const ColumnSpec& columnSpec)
     : BossFirePattern(parentTask, ownerScreen, patternLabel, burstSettings, seed), spec(columnSpec) {}
@@ -118,7 +120,7 @@ void AimedColumnPattern::FireShot() {
     FireColumn(Muzzle(), aim + spread * kBossRadiansPerDegree, spec);
 }
 
-RandomSprayPattern::RandomSprayPattern(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+RandomSprayPattern::RandomSprayPattern(TaskObject* parentTask, WorldServices* ownerScreen,
                                        const char* patternLabel, const BurstSettings& burstSettings,
                                        uint32_t seed, SprayKind sprayKind)
     : BossFirePattern(parentTask, ownerScreen, patternLabel, burstSettings, seed), kind(sprayKind) {}
@@ -132,7 +134,7 @@ void RandomSprayPattern::FireShot() {
     FireAgainst(Muzzle(), a, spraySpeed, sprite, 1.0f);
 }
 
-TurningRingPattern::TurningRingPattern(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+TurningRingPattern::TurningRingPattern(TaskObject* parentTask, WorldServices* ownerScreen,
                                        const char* patternLabel, const BurstSettings& burstSettings,
                                        const TurningRingSpec& ringSpec)
     : BossFirePattern(parentTask, ownerScreen, patternLabel, burstSettings), spec(ringSpec) {}

@@ -48,7 +48,7 @@ extern const ColumnSpec kAimedColumn3;  // stage 5's ball
 // second generator of its own seed for those that draw.
 class BossFirePattern : public BossPattern {
   public:
-    BossFirePattern(TaskObject* parent, GameWorldScreen* screen, const char* label,
+    BossFirePattern(TaskObject* parent, WorldServices* screen, const char* label,
                     const BurstSettings& settings, uint32_t seed = 0);
 
     const BurstSettings& Settings() const { return settings; }
@@ -104,7 +104,7 @@ class PulsingRingPattern : public BossFirePattern {
 // The aimed column of `spec`.
 class AimedColumnPattern : public BossFirePattern {
   public:
-    AimedColumnPattern(TaskObject* parent, GameWorldScreen* screen, const char* label,
+    AimedColumnPattern(TaskObject* parent, WorldServices* screen, const char* label,
                        const BurstSettings& settings, uint32_t seed, const ColumnSpec& spec);
 
   protected:
@@ -123,7 +123,7 @@ enum class SprayKind : uint8_t {
 
 class RandomSprayPattern : public BossFirePattern {
   public:
-    RandomSprayPattern(TaskObject* parent, GameWorldScreen* screen, const char* label,
+    RandomSprayPattern(TaskObject* parent, WorldServices* screen, const char* label,
                        const BurstSettings& settings, uint32_t seed, SprayKind kind);
 
   protected:
@@ -147,7 +147,7 @@ struct TurningRingSpec {
 
 class TurningRingPattern : public BossFirePattern {
   public:
-    TurningRingPattern(TaskObject* parent, GameWorldScreen* screen, const char* label,
+    TurningRingPattern(TaskObject* parent, WorldServices* screen, const char* label,
                        const BurstSettings& settings, const TurningRingSpec& spec);
 
   protected:

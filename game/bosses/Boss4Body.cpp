@@ -6,9 +6,11 @@
 #include "game/bosses/Boss4Head.h"
 #include "game/bosses/Boss4LayerParts.h"
 #include "game/bosses/Boss4Weapons.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StageNodeRegistry.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -167,7 +169,7 @@ void Boss4Body::OnUpdatePre() {
         const Vec3 at = GetPosition();
         SetPosition(Vec3{at.x, at.y, at.z - sinkSpeed});
     }
-    if (beaten == 0 && timedOut == 0 && world != nullptr && world->GetTimeLeft() <= 55.0f) {
+    if (beaten == 0 && timedOut == 0 && world != nullptr && world->Stage().GetTimeLeft() <= 55.0f) {
         defeat->Start();
         timedOut = 1;
         if (WorldEventLog* log = BossLog(world))
@@ -219,7 +221,7 @@ void Boss4Body::DefeatBegin(EventTimeline&) {
             muzzle->StopAll();
     }
     if (world != nullptr)
-        world->PlayExplosionSeRandom();
+        world->Sound().PlayExplosionSeRandom();
 }
 
 void Boss4Body::Freeze(EventTimeline&) {
@@ -229,7 +231,7 @@ void Boss4Body::Freeze(EventTimeline&) {
 
 void Boss4Body::ShowHead(EventTimeline&) {
     if (world != nullptr)
-        world->PlayExplosionSe4();
+        world->Sound().PlayExplosionSe4();
     Boss4LayerPart23* head = root != nullptr ? root->head.Get() : nullptr;
     if (head == nullptr) {
         // Without a head the stage ends as its time limit decides.

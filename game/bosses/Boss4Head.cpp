@@ -2,9 +2,12 @@
 
 #include "game/bosses/Boss4LayerParts.h"
 #include "game/bosses/Boss4Weapons.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StaticModelRoot.h"
+#include "game/stage/WorldBullets.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -160,9 +163,9 @@ void Boss4LayerPart23::OnUpdatePre() {
         const float rate = headClock->timeScale - 0.008333334f;
         headClock->timeScale = rate > 0.0f ? rate : 0.0f;
     }
-    if (timedOut == 0 && world != nullptr && world->GetTimeLeft() <= 1.0f) {
+    if (timedOut == 0 && world != nullptr && world->Stage().GetTimeLeft() <= 1.0f) {
         timedOut = 1;
-        world->SetTimeLimitEnabled(false);
+        world->Stage().SetTimeLimitEnabled(false);
         if (WorldEventLog* log = BossLog(world))
             log->Record("BossTimedOut", "head");
     }
@@ -189,8 +192,9 @@ void Boss4LayerPart23::FollowHeadModel() {
 
 void Boss4LayerPart23::Drift() {
     if (follow == nullptr) {
-        Object3D* source =
-            timeScaleOwner != nullptr ? timeScaleOwner : (world != nullptr ? world->GetWorldRoot() : nullptr);
+        Object3D* source = timeScaleOwner != nullptr
+                               ? timeScaleOwner
+                               : (world != nullptr ? world->Stage().GetWorldRoot() : nullptr);
         if (source == nullptr)
             return;
         follow = new Object3D(source, 0);
@@ -215,8 +219,8 @@ void Boss4LayerPart23::Drift() {
 
 void Boss4LayerPart23::AppearBegin(EventTimeline&) {
     FreezePose(*this);
-    if (headClock == nullptr && world != nullptr && world->GetWorldRoot() != nullptr) {
-        headClock = new StaticModelRoot(world->GetWorldRoot());
+    if (headClock == nullptr && world != nullptr && world->Stage().GetWorldRoot() != nullptr) {
+        headClock = new StaticModelRoot(world->Stage().GetWorldRoot());
         headClock->timeScale = 1.0f;
         auto* model = new StaticModelPart(headClock);
         if (BindNamedModel(*model, String(kHeadModel)))
@@ -261,26 +265,26 @@ void Boss4LayerPart23::DefeatBegin(EventTimeline&) {
             muzzle->StopAll();
     }
     if (world != nullptr) {
-        world->SetTimeLimitEnabled(false);
-        world->CancelAllEnemyBullets();
+        world->Stage().SetTimeLimitEnabled(false);
+        world->Bullets().CancelAllEnemyBullets();
     }
     if (weakPoint != nullptr) {
         weakPoint->StartDestruction();
         weakPoint->SetHittable(false);
     }
     if (world != nullptr)
-        world->PlayExplosionSeRandom();
+        world->Sound().PlayExplosionSeRandom();
 }
 
 void Boss4LayerPart23::Release(EventTimeline&) {
     released = 1;
     if (world != nullptr)
-        world->PlayExplosionSeRandom();
+        world->Sound().PlayExplosionSeRandom();
 }
 
 void Boss4LayerPart23::DefeatEnd(EventTimeline& t) {
     if (world != nullptr)
-        world->PlayExplosionSeRandom();
+        world->Sound().PlayExplosionSeRandom();
     t.Stop();
 }
 

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "engine/render/draw/Renderer.h"
 #include "game/bosses/Boss4Body.h"
 #include "game/bosses/Boss4Head.h"
 #include "game/stage/EffectModel.h"
 #include "game/stage/Emitters.h"
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldEffects.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -73,7 +77,7 @@ const PlateBlast kPlateBlasts[6] = {
 void Boss4ActionRunner::Run(EventTimeline& timeline) {
     static const char* const kNames[] = {"emit", "se",   "se4",   "se5",  "swap", "kill",
                                          "stop", "ring", "blast", "hide", "clear"};
-    GameWorldScreen* world = part->world;
+    WorldServices* world = part->world;
     if (WorldEventLog* log = BossLog(world))
         log->RecordFormat("BossEvent", "L%d.%s %d", int(part->layer), kNames[int(action.op)],
                           int(action.frame));
@@ -100,18 +104,18 @@ void Boss4ActionRunner::Run(EventTimeline& timeline) {
             part->HeadEffect("EXPLOSION_BS01", Vec3{0.0f, 0.0f, 3.5f});
             part->HeadEffect("EXPLOSION_BS01", Vec3{0.0f, 0.0f, 3.5f});
             if (world != nullptr)
-                world->PlayExplosionSe5();
+                world->Sound().PlayExplosionSe5();
             break;
         case Op::kHide:
             part->Hide();
             part->HeadEffect("EXPLOSION_S4BOSS", Vec3{0.0f, 0.0f, 3.5f});
             if (world != nullptr)
-                world->PlayExplosionSe4();
+                world->Sound().PlayExplosionSe4();
             break;
         case Op::kStageClear:
             part->durability = 0.0f;
             if (world != nullptr)
-                world->BeginStageClear();
+                world->Stage().BeginStageClear();
             timeline.Stop();
             break;
     }
@@ -166,8 +170,8 @@ void Boss4LayerPart::RingBurst() {
     const Vec3 from{at.x, at.y, at.z + 2.0f};
     for (int32_t i = 0; i < 12; ++i) {
         const float a = angle * kBossRadiansPerDegree;
-        world->SpawnEffect(from, Vec3{std::cos(a) * speed, 0.0f, std::sin(a) * speed}, kMedium,
-                           Vec3{1.0f, 1.0f, 1.0f});
+        world->Effects().SpawnEffect(from, Vec3{std::cos(a) * speed, 0.0f, std::sin(a) * speed}, kMedium,
+                                     Vec3{1.0f, 1.0f, 1.0f});
         angle += angleStep;
         speed += speedStep;
     }

@@ -4,8 +4,9 @@
 
 #include "game/bosses/Boss4Body.h"
 #include "game/bosses/Boss4Head.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -36,7 +37,7 @@ void Boss4AimedTriple::FireShot() {
     FireBearing(from, aim + 1.0f, 0.13f, 18, 1.0f);
 }
 
-Boss4RosettePair::Boss4RosettePair(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+Boss4RosettePair::Boss4RosettePair(TaskObject* parentTask, WorldServices* ownerScreen,
                                    const char* patternLabel, const BurstSettings& burstSettings,
                                    uint32_t seed, RosetteAim rosetteAim, const RosetteSpec& rosetteSpec,
                                    float offsetRadians)
@@ -52,8 +53,8 @@ void Boss4RosettePair::FireShot() {
     switch (aim) {
         case RosetteAim::kTowardShip: {
             Vec3 target = from;
-            if (GameWorldScreen* world = OwnerScreen()) {
-                if (PlayerShip* ship = world->GetNearestPlayer(from))
+            if (WorldServices* world = OwnerScreen()) {
+                if (PlayerShip* ship = world->Players().GetNearestPlayer(from))
                     target = ship->GetWorldPosition();
             }
             const Vec3 d{target.x - from.x, target.y - from.y, target.z - from.z};
@@ -79,7 +80,7 @@ void Boss4RosettePair::FireShot() {
     FireRosettePair(from, direction, rosetteSpeed, spec);
 }
 
-Boss4TurningOctet::Boss4TurningOctet(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+Boss4TurningOctet::Boss4TurningOctet(TaskObject* parentTask, WorldServices* ownerScreen,
                                      const char* patternLabel, bool mirror)
     : BossFirePattern(parentTask, ownerScreen, patternLabel, {0, 2, 18, 1}), mirrored(mirror) {}
 
@@ -95,7 +96,7 @@ void Boss4TurningOctet::FireShot() {
     angle -= 0.2792527f;
 }
 
-Boss4RandomStream::Boss4RandomStream(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+Boss4RandomStream::Boss4RandomStream(TaskObject* parentTask, WorldServices* ownerScreen,
                                      const char* patternLabel, uint32_t seed)
     : BossFirePattern(parentTask, ownerScreen, patternLabel, {0, 1, 4, 160}, seed) {}
 
@@ -111,7 +112,7 @@ void Boss4RandomStream::FireShot() {
     angle += sign * 0.02617994f;
 }
 
-Boss4AimedPair::Boss4AimedPair(TaskObject* parentTask, GameWorldScreen* ownerScreen, const char* patternLabel,
+Boss4AimedPair::Boss4AimedPair(TaskObject* parentTask, WorldServices* ownerScreen, const char* patternLabel,
                                const BurstSettings& burstSettings, int32_t odd, int32_t even)
     : BossFirePattern(parentTask, ownerScreen, patternLabel, burstSettings),
       oddSprite(odd),
@@ -134,7 +135,7 @@ void Boss4AimedPair::FireShot() {
     FireAlong(from, aim - 0.41887903f, 0.13f, sprite, 1.0f);
 }
 
-Boss4AimedSingle::Boss4AimedSingle(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+Boss4AimedSingle::Boss4AimedSingle(TaskObject* parentTask, WorldServices* ownerScreen,
                                    const char* patternLabel, int32_t odd, int32_t even)
     : BossFirePattern(parentTask, ownerScreen, patternLabel, {20, 1, 8, 28}),
       oddSprite(odd),
@@ -145,7 +146,7 @@ void Boss4AimedSingle::FireShot() {
     FireAlong(Muzzle(), CameraAim(), speed, sprite, 1.2f);
 }
 
-Boss4SweepingFan::Boss4SweepingFan(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+Boss4SweepingFan::Boss4SweepingFan(TaskObject* parentTask, WorldServices* ownerScreen,
                                    const char* patternLabel, float start, float sweepStep)
     : BossFirePattern(parentTask, ownerScreen, patternLabel, {0, 2, 24, 1}),
       startAngle(start),
@@ -165,7 +166,7 @@ void Boss4SweepingFan::FireShot() {
     speed += 0.008f;
 }
 
-Boss4WaveRings::Boss4WaveRings(TaskObject* parentTask, GameWorldScreen* ownerScreen, const char* patternLabel)
+Boss4WaveRings::Boss4WaveRings(TaskObject* parentTask, WorldServices* ownerScreen, const char* patternLabel)
     : BossFirePattern(parentTask, ownerScreen, patternLabel, {0, 0, 0, 1}) {}
 
 void Boss4WaveRings::OnConfigure() {

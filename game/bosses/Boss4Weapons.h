@@ -40,7 +40,7 @@ enum class RosetteAim : uint8_t {
 
 class Boss4RosettePair : public BossFirePattern {
   public:
-    Boss4RosettePair(TaskObject* parent, GameWorldScreen* screen, const char* label,
+    Boss4RosettePair(TaskObject* parent, WorldServices* screen, const char* label,
                      const BurstSettings& settings, uint32_t seed, RosetteAim aim, const RosetteSpec& spec,
                      float offsetRadians = 0.0f);
 
@@ -57,7 +57,7 @@ class Boss4RosettePair : public BossFirePattern {
 // the angle turning 16 degrees a shot from 0 at each burst.
 class Boss4TurningOctet : public BossFirePattern {
   public:
-    Boss4TurningOctet(TaskObject* parent, GameWorldScreen* screen, const char* label, bool mirrored);
+    Boss4TurningOctet(TaskObject* parent, WorldServices* screen, const char* label, bool mirrored);
 
   protected:
     void OnBurstStart() override;
@@ -71,7 +71,7 @@ class Boss4TurningOctet : public BossFirePattern {
 // and speeding up.
 class Boss4RandomStream : public BossFirePattern {
   public:
-    Boss4RandomStream(TaskObject* parent, GameWorldScreen* screen, const char* label, uint32_t seed);
+    Boss4RandomStream(TaskObject* parent, WorldServices* screen, const char* label, uint32_t seed);
 
     float TurnSign() const { return sign; }
 
@@ -87,7 +87,7 @@ class Boss4RandomStream : public BossFirePattern {
 // from the bursts left, whatever the settings said.
 class Boss4AimedPair : public BossFirePattern {
   public:
-    Boss4AimedPair(TaskObject* parent, GameWorldScreen* screen, const char* label,
+    Boss4AimedPair(TaskObject* parent, WorldServices* screen, const char* label,
                    const BurstSettings& settings, int32_t oddSprite, int32_t evenSprite);
 
   protected:
@@ -102,7 +102,7 @@ class Boss4AimedPair : public BossFirePattern {
 // One bullet at the camera aim, a little faster each burst.
 class Boss4AimedSingle : public BossFirePattern {
   public:
-    Boss4AimedSingle(TaskObject* parent, GameWorldScreen* screen, const char* label, int32_t oddSprite,
+    Boss4AimedSingle(TaskObject* parent, WorldServices* screen, const char* label, int32_t oddSprite,
                      int32_t evenSprite);
 
   protected:
@@ -118,7 +118,7 @@ class Boss4AimedSingle : public BossFirePattern {
 // A fan of seven 10 degrees apart, sweeping and speeding up shot by shot.
 class Boss4SweepingFan : public BossFirePattern {
   public:
-    Boss4SweepingFan(TaskObject* parent, GameWorldScreen* screen, const char* label, float startAngle,
+    Boss4SweepingFan(TaskObject* parent, WorldServices* screen, const char* label, float startAngle,
                      float sweep);
 
   protected:
@@ -134,7 +134,7 @@ class Boss4SweepingFan : public BossFirePattern {
 // speed stay as configured.
 class Boss4WaveRings : public BossFirePattern {
   public:
-    Boss4WaveRings(TaskObject* parent, GameWorldScreen* screen, const char* label);
+    Boss4WaveRings(TaskObject* parent, WorldServices* screen, const char* label);
 
   protected:
     void OnConfigure() override;

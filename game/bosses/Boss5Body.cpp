@@ -3,15 +3,20 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Random.h"
 #include "engine/core/RotationTrack.h"
 #include "game/bosses/Boss5Cube.h"
 #include "game/objects/LayerEnemy.h"
 #include "game/stage/EffectModel.h"
 #include "game/stage/Emitters.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StageNodeRegistry.h"
 #include "game/stage/StaticModelRoot.h"
+#include "game/stage/WorldBullets.h"
+#include "game/stage/WorldEffects.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -125,7 +130,7 @@ void AddTable(EventTimeline& timeline, Body* body, const BodyEvent<Body> (&table
     AddBodySchedule(timeline, body, table, int32_t(N), runners);
 }
 
-void LogHidden(GameWorldScreen* world, const String& name, int on) {
+void LogHidden(WorldServices* world, const String& name, int on) {
     if (WorldEventLog* log = BossLog(world))
         log->RecordFormat("BossHidden", "%s %d", name.Text(), on);
 }
@@ -264,7 +269,7 @@ Boss5MandaraLayerPart0::Boss5MandaraLayerPart0(TaskObject* parentTask, NodeSpawn
 
 void Boss5MandaraLayerPart0::OnUpdatePre() {
     StepMandala();
-    if (beaten == 0 && timedOut == 0 && world != nullptr && world->GetTimeLeft() <= kTimeOut) {
+    if (beaten == 0 && timedOut == 0 && world != nullptr && world->Stage().GetTimeLeft() <= kTimeOut) {
         timedOut = 1;
         if (WorldEventLog* log = BossLog(world))
             log->Record("BossTimedOut");
@@ -319,8 +324,8 @@ void Boss5MandaraLayerPart0::DefeatBegin(EventTimeline&) {
     if (root != nullptr && root->ring != nullptr)
         root->ring->defeat->Start();
     if (world != nullptr) {
-        world->SetTimeLimitEnabled(false);
-        world->CancelAllEnemyBullets();
+        world->Stage().SetTimeLimitEnabled(false);
+        world->Bullets().CancelAllEnemyBullets();
     }
     attack->Stop();
     if (Boss5Muzzle* muzzle = Muzzle(Boss5Slot::kMedarion5Boss))
@@ -330,7 +335,7 @@ void Boss5MandaraLayerPart0::DefeatBegin(EventTimeline&) {
 void Boss5MandaraLayerPart0::StageClear(EventTimeline&) {
     cleared = 1;
     if (world != nullptr)
-        world->BeginStageClear();
+        world->Stage().BeginStageClear();
 }
 
 Boss5MandaraLayerPart22::Boss5MandaraLayerPart22(TaskObject* parentTask, NodeSpawnInfo& info)
@@ -439,12 +444,12 @@ Boss5Body::~Boss5Body() {
 
 void Boss5Body::OnUpdatePre() {
     // The stage's frames, not the ball's own clock: slowing the ball keeps its schedule.
-    Object3D* worldRoot = world != nullptr ? static_cast<Object3D*>(world->GetWorldRoot()) : nullptr;
+    Object3D* worldRoot = world != nullptr ? static_cast<Object3D*>(world->Stage().GetWorldRoot()) : nullptr;
     if (worldRoot != nullptr) {
         EventTimeline* const lines[] = {attack, start, defeat};
         Feed(worldRoot->GetStepCount(), lines, 3);
     }
-    const float left = world != nullptr ? world->GetTimeLeft() : 1.0e9f;
+    const float left = world != nullptr ? world->Stage().GetTimeLeft() : 1.0e9f;
     if (attackTimedOut == 0 && left <= kStopFiring) {
         attackTimedOut = 1;
         attack->Stop();
@@ -533,20 +538,20 @@ void Boss5Body::DefeatBegin(EventTimeline&) {
 
 void Boss5Body::HomingBegin(EventTimeline&) {
     homing = 1;
-    if (home == nullptr && world != nullptr && world->GetWorldRoot() != nullptr) {
-        home = new Object3D(world->GetWorldRoot(), 0);
+    if (home == nullptr && world != nullptr && world->Stage().GetWorldRoot() != nullptr) {
+        home = new Object3D(world->Stage().GetWorldRoot(), 0);
         home->SetPosition(Vec3{0.0f, -30.0f, 4.8f});
     }
     FreezeTracks();
 }
 
 void Boss5Body::Effects(const char* effect) {
-    if (world == nullptr || world->GetWorldRoot() == nullptr)
+    if (world == nullptr || world->Stage().GetWorldRoot() == nullptr)
         return;
     const Vec3 at = GetWorldPosition();
     const Vec3 below{at.x, at.y - 5.0f, at.z};
     for (int32_t i = 0; i < 2; ++i)
-        new EffectObject(world->GetWorldRoot(), world, below, Vec3{0.0f, 0.0f, 0.0f}, 0.0f,
+        new EffectObject(world->Stage().GetWorldRoot(), world, below, Vec3{0.0f, 0.0f, 0.0f}, 0.0f,
                          Vec3{1.0f, 1.0f, 1.0f}, 0, String(effect));
 }
 
@@ -555,14 +560,14 @@ void Boss5Body::Burst(EventTimeline&) {
         return;
     Effects("REFLECT_HATSUDOU");
     Effects("EXPLOSION_S5BOSS");
-    world->PlayExplosionSe5();
+    world->Sound().PlayExplosionSe5();
     const Vec3 at = GetWorldPosition();
     Random& random = world->GetRandom();
     for (int32_t i = 0; i < 64; ++i) {
         const float a = random.Range(0.0f, 6.2831855f);
         const float speed = random.Range(0.1f, 0.5f);
         const float size = random.Range(50.0f, 100.0f);
-        world->SpawnSpark(at, Vec3{std::cos(a) * speed, 0.0f, std::sin(a) * speed}, size);
+        world->Effects().SpawnSpark(at, Vec3{std::cos(a) * speed, 0.0f, std::sin(a) * speed}, size);
     }
 }
 
@@ -671,25 +676,26 @@ void Boss5WeakPoint::CentreBlast(EventTimeline&) {
     Emit(3.5f, 12, 1, 20, "EXPLOSION_ita_MA01");
     if (world == nullptr)
         return;
-    world->SpawnEffect(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_BS01", Vec3{1.0f, 1.0f, 1.0f});
-    world->PlayExplosionSe5();
+    world->Effects().SpawnEffect(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_BS01",
+                                 Vec3{1.0f, 1.0f, 1.0f});
+    world->Sound().PlayExplosionSe5();
 }
 
 void Boss5WeakPoint::CentreSmall(EventTimeline&) {
     Emit(2.0f, 8, 4, 30, "EXPLOSION_ita_SA01");
     if (world != nullptr)
-        world->PlayExplosionSe5();
+        world->Sound().PlayExplosionSe5();
 }
 
 void Boss5WeakPoint::CentreMedium(EventTimeline&) {
     Emit(2.0f, 4, 2, 10, "EXPLOSION_ita_MA01");
     if (world != nullptr)
-        world->PlayExplosionSe5();
+        world->Sound().PlayExplosionSe5();
 }
 
 void Boss5WeakPoint::CentreEnd(EventTimeline& t) {
     if (world != nullptr)
-        world->PlayExplosionSe5();
+        world->Sound().PlayExplosionSe5();
     durability = 0.0f;
     t.Stop();
 }

@@ -1,9 +1,12 @@
 #include "game/bosses/Boss5Cube.h"
 
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/LineEffects.h"
 #include "game/stage/StaticModelRoot.h"
+#include "game/stage/WorldEffects.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -34,9 +37,9 @@ void Boss5CubeLayerPart0::OnUpdatePre() {
     if (WorldEventLog* log = world->GetEventLog())
         log->RecordFormat("CubeLineEffect", "%c %d", first ? 'A' : 'B', frame);
     if (first)
-        new LineEffectA(world->GetWorldRoot(), world, at);
+        new LineEffectA(world->Stage().GetWorldRoot(), world, at);
     else
-        new LineEffectB(world->GetWorldRoot(), world, at);
+        new LineEffectB(world->Stage().GetWorldRoot(), world, at);
 }
 
 void Boss5CubeLayerPart0::OnDestroyed() {
@@ -44,10 +47,10 @@ void Boss5CubeLayerPart0::OnDestroyed() {
         return;
     const Vec3 at = GetWorldPosition();
     if (Names(bonus))
-        world->SpawnItem(at, Vec3{0.0f, 0.0f, 0.0f}, bonus.Text());
+        world->Effects().SpawnItem(at, Vec3{0.0f, 0.0f, 0.0f}, bonus.Text());
     if (Names(explosion))
-        world->SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f}, explosion.Text(), Vec3{1.0f, 1.0f, 1.0f});
-    world->PlayExplosionSeRandom();
+        world->Effects().SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f}, explosion.Text(), Vec3{1.0f, 1.0f, 1.0f});
+    world->Sound().PlayExplosionSeRandom();
 }
 
 }  // namespace mareldon

@@ -62,6 +62,6 @@ class StageNodeRegistry;
 void RegisterBoss5Muzzles(StageNodeRegistry& registry);
 
 // Gives a muzzle of the slot its patterns, in order (Boss5Weapons.cpp).
-void AddBoss5Patterns(Boss5Muzzle& muzzle, GameWorldScreen* world);
+void AddBoss5Patterns(Boss5Muzzle& muzzle, WorldServices* world);
 
 }  // namespace mareldon

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/bosses/Boss5Muzzles.h"
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -71,7 +71,7 @@ const char* const kRingLabels[6][4] = {
 
 }  // namespace
 
-void AddBoss5Patterns(Boss5Muzzle& muzzle, GameWorldScreen* world) {
+void AddBoss5Patterns(Boss5Muzzle& muzzle, WorldServices* world) {
     switch (muzzle.slot) {
         case Boss5Slot::kMedarion5Boss:
             for (int32_t i = 0; i < 7; ++i)
@@ -93,7 +93,7 @@ void AddBoss5Patterns(Boss5Muzzle& muzzle, GameWorldScreen* world) {
     }
 }
 
-BossPattern* MakeBoss5Pattern(TaskObject* parent, GameWorldScreen* screen, const Boss5PatternRow& row,
+BossPattern* MakeBoss5Pattern(TaskObject* parent, WorldServices* screen, const Boss5PatternRow& row,
                               const char* label) {
     const BurstSettings settings{row.burstInterval, row.shotInterval, row.burstShots, row.burstCount};
     switch (row.routine) {
@@ -118,7 +118,7 @@ BossPattern* MakeBoss5Pattern(TaskObject* parent, GameWorldScreen* screen, const
     }
 }
 
-Boss5Pattern::Boss5Pattern(TaskObject* parentTask, GameWorldScreen* screen, const Boss5PatternRow& patternRow,
+Boss5Pattern::Boss5Pattern(TaskObject* parentTask, WorldServices* screen, const Boss5PatternRow& patternRow,
                            const char* patternLabel)
     : BossFirePattern(parentTask, screen, patternLabel,
                       BurstSettings{patternRow.burstInterval, patternRow.shotInterval, patternRow.burstShots,

@@ -49,14 +49,14 @@ struct Boss5PatternRow {
 };
 
 // The pattern of a row, of whichever class fires its routine.
-BossPattern* MakeBoss5Pattern(TaskObject* parent, GameWorldScreen* screen, const Boss5PatternRow& row,
+BossPattern* MakeBoss5Pattern(TaskObject* parent, WorldServices* screen, const Boss5PatternRow& row,
                               const char* label);
 
 // A pattern of a stage-5 muzzle with a routine of its own. Directions are (cos a, 0, sin a)
 // for a in radians unless a routine says otherwise.
 class Boss5Pattern : public BossFirePattern {
   public:
-    Boss5Pattern(TaskObject* parent, GameWorldScreen* screen, const Boss5PatternRow& row, const char* label);
+    Boss5Pattern(TaskObject* parent, WorldServices* screen, const Boss5PatternRow& row, const char* label);
 
     // The growing ring's bullet count.
     float count = 0.0f;

@@ -7,8 +7,11 @@
 #include "engine/render/draw/Renderer.h"
 #include "engine/render/scene/MeshObject.h"
 #include "game/stage/Emitters.h"
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldBullets.h"
+#include "game/stage/WorldEffects.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
 
 namespace mareldon {
 
@@ -25,7 +28,7 @@ bool BindNamedModel(ClockNode& node, const String& modelName) {
     return true;
 }
 
-WorldEventLog* BossLog(GameWorldScreen* world) {
+WorldEventLog* BossLog(WorldServices* world) {
     return world != nullptr ? world->GetEventLog() : nullptr;
 }
 
@@ -72,7 +75,7 @@ MeshObject* BrokenModelHolder::Slot(int32_t index) const {
 
 // ---------------------------------------------------------------------------------------
 
-BossPattern::BossPattern(TaskObject* parentTask, GameWorldScreen* ownerScreen, const char* label)
+BossPattern::BossPattern(TaskObject* parentTask, WorldServices* ownerScreen, const char* label)
     : ShotPatternBase(parentTask, ownerScreen), label(label) {}
 
 void BossPattern::Restart() {
@@ -92,7 +95,7 @@ void BossPattern::FireRadians(const Vec3& from, float angle, float speed, int32_
     if (OwnerScreen() == nullptr)
         return;
     const Vec3 velocity{-std::cos(angle) * speed, 0.0f, -std::sin(angle) * speed};
-    OwnerScreen()->FireEnemyBullet(from, velocity, sprite, size);
+    OwnerScreen()->Bullets().FireEnemyBullet(from, velocity, sprite, size);
 }
 
 void BossPattern::FireBearing(const Vec3& from, float degrees, float speed, int32_t sprite, float size) {
@@ -100,7 +103,7 @@ void BossPattern::FireBearing(const Vec3& from, float degrees, float speed, int3
         return;
     Vec3 velocity;
     AngleToDirection(velocity, ConvertAngleConvention(degrees), speed);
-    OwnerScreen()->FireEnemyBullet(from, velocity, sprite, size);
+    OwnerScreen()->Bullets().FireEnemyBullet(from, velocity, sprite, size);
 }
 
 float BossPattern::ForwardAngle() {
@@ -134,7 +137,7 @@ void SwitchPatternIn(BossPattern* const* patterns, int32_t count, int32_t k) {
 
 // ---------------------------------------------------------------------------------------
 
-BossWeaponModel::BossWeaponModel(TaskObject* parentTask, GameWorldScreen* ownerScreen, const char* modelName,
+BossWeaponModel::BossWeaponModel(TaskObject* parentTask, WorldServices* ownerScreen, const char* modelName,
                                  const Vec3& placeOffset, bool turning)
     : StaticModelPart(parentTask), offset(placeOffset) {
     screen = ownerScreen;
@@ -176,7 +179,7 @@ static_assert(OpensWithSharedOps<SequenceOp>());
 
 void SequenceRunner::Run(EventTimeline& timeline) {
     const SequenceAction& action = *this->action;
-    GameWorldScreen* world = section->world;
+    WorldServices* world = section->world;
     switch (action.op) {
         case SequenceOp::kEmit:
             section->Emit(action.emitter);
@@ -190,8 +193,8 @@ void SequenceRunner::Run(EventTimeline& timeline) {
         case SequenceOp::kBigBlast:
             if (world != nullptr) {
                 const Vec3 at = section->GetWorldPosition();
-                TaskObject* effect =
-                    world->SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_BS01", Vec3{1.0f, 1.0f, 1.0f});
+                TaskObject* effect = world->Effects().SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f},
+                                                                  "EXPLOSION_BS01", Vec3{1.0f, 1.0f, 1.0f});
                 if (Object3D* node = effect != nullptr ? effect->AsObject3D() : nullptr) {
                     const Vec3 p = node->GetPosition();
                     node->SetPosition(Vec3{p.x, p.y, p.z - 1.0f});
@@ -269,15 +272,15 @@ void BossSection::RunSharedAction(SharedSectionOp op) {
             break;
         case SharedSectionOp::kSeRandom:
             if (world != nullptr)
-                world->PlayExplosionSeRandom();
+                world->Sound().PlayExplosionSeRandom();
             break;
         case SharedSectionOp::kSe4:
             if (world != nullptr)
-                world->PlayExplosionSe4();
+                world->Sound().PlayExplosionSe4();
             break;
         case SharedSectionOp::kSe5:
             if (world != nullptr)
-                world->PlayExplosionSe5();
+                world->Sound().PlayExplosionSe5();
             break;
         case SharedSectionOp::kSwap:
             TakeBrokenMesh();

@@ -15,8 +15,8 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
 class WorldEventLog;
+class WorldServices;
 
 // The node `levels` parents up from `from` when it is a T, else null with a warning: a
 // boss part finds its owner by how deep it lies in the model, and a model nested
@@ -38,7 +38,7 @@ T* FindAncestor(TaskObject* from, int32_t levels, const String& who) {
 bool BindNamedModel(ClockNode& node, const String& modelName);
 
 // The world's event log, or null.
-WorldEventLog* BossLog(GameWorldScreen* world);
+WorldEventLog* BossLog(WorldServices* world);
 
 // Holds the broken meshes of a boss: bound to "<boss>_koware", never drawn, it keeps the
 // mesh object of layer "<boss>_koware:LayerN" in slot N for N below its slot count;
@@ -65,7 +65,7 @@ class BrokenModelHolder : public StaticModelPart {
 // (-cos a, 0, -sin a) x speed.
 class BossPattern : public ShotPatternBase {
   public:
-    BossPattern(TaskObject* parent, GameWorldScreen* screen, const char* label);
+    BossPattern(TaskObject* parent, WorldServices* screen, const char* label);
 
     // Logs the switch, then the shooter's own.
     void Restart();
@@ -96,7 +96,7 @@ class BossWeaponModel : public StaticModelPart {
   public:
     static constexpr int32_t kMaxPatterns = 5;
 
-    BossWeaponModel(TaskObject* parent, GameWorldScreen* screen, const char* modelName, const Vec3& offset,
+    BossWeaponModel(TaskObject* parent, WorldServices* screen, const char* modelName, const Vec3& offset,
                     bool turning);
     ~BossWeaponModel() override;
 

@@ -6,10 +6,13 @@
 #include "game/bosses/BossParts.h"
 #include "game/objects/LayerEnemy.h"
 #include "game/stage/Emitters.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
 #include "game/stage/StageNodeRegistry.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -75,8 +78,8 @@ void MultiPartEnemy::OnDestroyed() {
     if (WorldEventLog* log = BossLog(world))
         log->RecordFormat("BossEvent", "stage6.destroyed %d", GetStepCount());
     if (world != nullptr) {
-        world->PlayExplosionSe5();
-        world->BeginStageClear();
+        world->Sound().PlayExplosionSe5();
+        world->Stage().BeginStageClear();
     }
 }
 
@@ -109,7 +112,7 @@ int32_t Pick(int32_t value, int32_t fallback) {
 
 }  // namespace
 
-MultiPartGun::MultiPartGun(Enemy* boss, GameWorldScreen* screen, int32_t cls)
+MultiPartGun::MultiPartGun(Enemy* boss, WorldServices* screen, int32_t cls)
     : GunPart(boss, screen), gunClass(cls < 1 || cls > kClassCount ? 1 : cls) {
     name = String(("MultiPartGun" + std::to_string(gunClass)).c_str());
     switch (gunClass) {
@@ -165,7 +168,7 @@ int32_t MultiPartGun::InitialDelay() {
 }
 
 float MultiPartGun::AimAtPlayer() {
-    PlayerShip* ship = world != nullptr ? world->GetPlayer(3) : nullptr;
+    PlayerShip* ship = world != nullptr ? world->Players().GetPlayer(3) : nullptr;
     if (ship == nullptr)
         return storedAngle;
     const Vec3 p = ship->GetWorldPosition();
@@ -175,7 +178,7 @@ float MultiPartGun::AimAtPlayer() {
 
 float MultiPartGun::AimAtNearest() {
     const Vec3 own = GetWorldPosition();
-    PlayerShip* ship = world != nullptr ? world->GetNearestPlayer(own) : nullptr;
+    PlayerShip* ship = world != nullptr ? world->Players().GetNearestPlayer(own) : nullptr;
     if (ship == nullptr)
         return storedAngle;
     const Vec3 p = ship->GetWorldPosition();
@@ -268,7 +271,7 @@ void MultiPartGun::OnActiveStep() {
                 storedSpeed = 0.08f;
             break;
         case 11:
-            if (PlayerShip* ship = world != nullptr ? world->GetPlayer(3) : nullptr) {
+            if (PlayerShip* ship = world != nullptr ? world->Players().GetPlayer(3) : nullptr) {
                 const Vec3 p = ship->GetWorldPosition();
                 storedAngle = std::atan2(p.z, p.x);
             }

@@ -56,7 +56,7 @@ class MultiPartGun : public GunPart {
   public:
     static constexpr int32_t kClassCount = 14;
 
-    MultiPartGun(Enemy* boss, GameWorldScreen* world, int32_t gunClass);
+    MultiPartGun(Enemy* boss, WorldServices* world, int32_t gunClass);
 
     void FireBullet(const Vec3& position, float angle, float speed) override;
     float AngleToPlayer() override { return gunClass == 12 ? third : storedAngle; }

@@ -9,9 +9,14 @@
 #include "game/objects/TowerEnemies.h"
 #include "game/objects/WreckModel.h"
 #include "game/stage/Emitters.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldBullets.h"
+#include "game/stage/WorldEffects.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -24,7 +29,7 @@ bool Named(const char* name) {
     return name != nullptr && std::strcmp(name, "NULL") != 0;
 }
 
-void NoteEmitter(GameWorldScreen& world, const char* kind, float radius, int32_t perVolley, int32_t interval,
+void NoteEmitter(WorldServices& world, const char* kind, float radius, int32_t perVolley, int32_t interval,
                  int32_t volleys, const char* name) {
     if (WorldEventLog* log = world.GetEventLog())
         log->RecordFormat(kind, "%g %d %d %d %s", double(radius), perVolley, interval, volleys, name);
@@ -36,7 +41,7 @@ namespace reaction {
 
 void Drop(Enemy& enemy, const char* name) {
     if (enemy.world != nullptr && Named(name))
-        enemy.world->SpawnItem(enemy.GetWorldPosition(), kStill, name);
+        enemy.world->Effects().SpawnItem(enemy.GetWorldPosition(), kStill, name);
 }
 
 void MultiDrop(Enemy& enemy, const char* name, const Vec3* points, int32_t count) {
@@ -45,13 +50,13 @@ void MultiDrop(Enemy& enemy, const char* name, const Vec3* points, int32_t count
     for (int32_t i = 0; i < count; ++i) {
         Vec3 at;
         enemy.LocalToWorld(at, points[i]);
-        enemy.world->SpawnItem(at, kStill, name);
+        enemy.world->Effects().SpawnItem(at, kStill, name);
     }
 }
 
 void Effect(Enemy& enemy, const char* name) {
     if (enemy.world != nullptr && Named(name))
-        enemy.world->SpawnEffect(enemy.GetWorldPosition(), kStill, name, Vec3{1.0f, 1.0f, 1.0f});
+        enemy.world->Effects().SpawnEffect(enemy.GetWorldPosition(), kStill, name, Vec3{1.0f, 1.0f, 1.0f});
 }
 
 void Scorch(Enemy& enemy, float scale, float drop) {
@@ -59,7 +64,7 @@ void Scorch(Enemy& enemy, float scale, float drop) {
         return;
     Vec3 at = enemy.GetWorldPosition();
     at.y -= drop;
-    enemy.world->CreateUvScrollObject(at, kStill, kScorchModel, Vec3{scale, scale, scale}, 1);
+    enemy.world->Effects().CreateUvScrollObject(at, kStill, kScorchModel, Vec3{scale, scale, scale}, 1);
 }
 
 void Emitter(Enemy& enemy, float radius, int32_t perVolley, int32_t interval, int32_t volleys,
@@ -82,12 +87,12 @@ void NodeEmitter(Enemy& enemy, float radius, int32_t perVolley, int32_t interval
 
 void SoundRandom(Enemy& enemy) {
     if (enemy.world != nullptr)
-        enemy.world->PlayExplosionSeRandom();
+        enemy.world->Sound().PlayExplosionSeRandom();
 }
 
 void Sound4(Enemy& enemy) {
     if (enemy.world != nullptr)
-        enemy.world->PlayExplosionSe4();
+        enemy.world->Sound().PlayExplosionSe4();
 }
 
 void Cancel(Enemy& enemy) {
@@ -96,7 +101,7 @@ void Cancel(Enemy& enemy) {
     // Noted even when no bullet is out: the kill asked for it.
     if (WorldEventLog* log = enemy.world->GetEventLog())
         log->Record("CancelBullets");
-    enemy.world->CancelAllEnemyBullets();
+    enemy.world->Bullets().CancelAllEnemyBullets();
 }
 
 }  // namespace reaction
@@ -131,7 +136,7 @@ void TankLayer(LayerFormEnemy& e) {
     Drop(e, e.bonus.Text());
     Effect(e, e.explosion.Text());
     if (e.world != nullptr)
-        e.world->CreateUvScrollObject(e.GetWorldPosition(), kStill, kScorchModel, e.scorchScale, 1);
+        e.world->Effects().CreateUvScrollObject(e.GetWorldPosition(), kStill, kScorchModel, e.scorchScale, 1);
     SoundRandom(e);
 }
 
@@ -382,7 +387,7 @@ void DropThenEmitter(LayerFormEnemy& e) {
 void NearestPlayerDrop(LayerFormEnemy& e) {
     // Looked up and left unused, as the reaction always did; it draws nothing.
     if (e.world != nullptr)
-        (void)e.world->GetNearestPlayer(e.GetWorldPosition());
+        (void)e.world->Players().GetNearestPlayer(e.GetWorldPosition());
     DropStandard(e);
 }
 
@@ -395,26 +400,26 @@ float PartingShotSpeed(int32_t level) {
 }
 
 void PartingShot(LayerFormEnemy& e) {
-    GameWorldScreen* world = e.world;
+    WorldServices* world = e.world;
     auto* owner = dynamic_cast<GunshipEnemy*>(&e);
     if (world != nullptr && owner != nullptr) {
         const Vec3 pivot = e.GetWorldPosition();
-        PlayerShip* nearest = world->GetNearestPlayer(pivot);
+        PlayerShip* nearest = world->Players().GetNearestPlayer(pivot);
         bool far = nearest == nullptr;
         if (nearest != nullptr) {
             const Vec3 q = nearest->GetWorldPosition();
             far = Vec3Length(Vec3{q.x - pivot.x, q.y - pivot.y, q.z - pivot.z}) > 2.0f;
         }
-        PlayerShip* target = far ? world->GetPlayer(3) : nullptr;
+        PlayerShip* target = far ? world->Players().GetPlayer(3) : nullptr;
         if (target != nullptr) {
             const Vec3 p = target->GetWorldPosition();
             const float aim = std::atan2(p.z - pivot.z, p.x - pivot.x);
-            const float base = PartingShotSpeed(world->GetDifficultyLevel());
+            const float base = PartingShotSpeed(world->Stage().GetDifficultyLevel());
             for (int i = 0; i < 10; ++i) {
                 const float angle = aim + owner->random.Range(-10.0f * 0.017453292f, 10.0f * 0.017453292f);
                 const float speed = base + owner->random.Range(0.0f, 0.05f);
-                world->FireEnemyBullet(pivot, Vec3{std::cos(angle) * speed, 0.0f, std::sin(angle) * speed},
-                                       41, 1.0f);
+                world->Bullets().FireEnemyBullet(
+                    pivot, Vec3{std::cos(angle) * speed, 0.0f, std::sin(angle) * speed}, 41, 1.0f);
             }
         }
     }
@@ -427,8 +432,8 @@ void LensTurret(LayerFormEnemy& e) {
     auto* turret = dynamic_cast<LensHoudaiEnemy*>(&e);
     const float scale = turret != nullptr && turret->kind == 0 ? 0.7f : 1.0f;
     if (e.world != nullptr && e.parent != nullptr)
-        e.world->CreateUvScrollObjectUnder(static_cast<TaskObject*>(e.parent), e.GetPosition(), kStill,
-                                           kScorchModel, Vec3{scale, scale, scale}, 1);
+        e.world->Effects().CreateUvScrollObjectUnder(static_cast<TaskObject*>(e.parent), e.GetPosition(),
+                                                     kStill, kScorchModel, Vec3{scale, scale, scale}, 1);
     SoundRandom(e);
     if (turret != nullptr)
         turret->intact = 0;

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "game/objects/DeathReactions.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldBullets.h"
+#include "game/stage/WorldEffects.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -17,7 +20,7 @@ constexpr float kPi = 3.1415927f;
 
 }  // namespace
 
-DebrisShooter::DebrisShooter(TaskObject* parentTask, GameWorldScreen* world, const Vec3& position,
+DebrisShooter::DebrisShooter(TaskObject* parentTask, WorldServices* world, const Vec3& position,
                              uint32_t seed)
     : StaticModelPart(parentTask), random(seed) {
     screen = world;
@@ -55,9 +58,9 @@ void DebrisShooter::OnUpdatePre() {
     LocalToWorld(at, PathAt(GetMotionTime()));
     const float sparkAngle = random.Range(0.0f, kTwoPi);
     const float sparkSpeed = random.Range(0.08f, 0.12f);
-    screen->SpawnSpark(at, {std::cos(sparkAngle) * sparkSpeed, 0.0f, std::sin(sparkAngle) * sparkSpeed},
-                       6.0f);
-    PlayerShip* player = screen->GetPlayer(3);
+    screen->Effects().SpawnSpark(
+        at, {std::cos(sparkAngle) * sparkSpeed, 0.0f, std::sin(sparkAngle) * sparkSpeed}, 6.0f);
+    PlayerShip* player = screen->Players().GetPlayer(3);
     if (player == nullptr)
         return;
     const Vec3 p = player->GetWorldPosition();
@@ -76,8 +79,8 @@ void DebrisShooter::OnUpdatePre() {
         default:
             return;
     }
-    screen->FireEnemyBullet(at, {std::cos(angle) * speed, 0.0f, std::sin(angle) * speed}, kBulletSprite,
-                            1.0f);
+    screen->Bullets().FireEnemyBullet(at, {std::cos(angle) * speed, 0.0f, std::sin(angle) * speed},
+                                      kBulletSprite, 1.0f);
 }
 
 bool DebrisShooter::IsAlive() {

@@ -9,7 +9,7 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
+class WorldServices;
 
 // A burst of wreckage thrown off the debris fighter: for 2.75 seconds it flies a
 // random path from where it was made, throwing sparks and, by turns, bullets toward
@@ -19,7 +19,7 @@ class DebrisShooter : public StaticModelPart {
     static constexpr int32_t kBulletSprite = 11;
     static constexpr float kBulletSpeed = 0.08f;
 
-    DebrisShooter(TaskObject* parent, GameWorldScreen* world, const Vec3& position, uint32_t seed);
+    DebrisShooter(TaskObject* parent, WorldServices* world, const Vec3& position, uint32_t seed);
 
     void OnUpdatePre() override;
     bool IsAlive() override;

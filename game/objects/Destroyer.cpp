@@ -5,7 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/draw/Renderer.h"
 #include "game/objects/DeathReactions.h"
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -84,8 +85,8 @@ void KuchikuEnemy::OnDestroyed() {
         for (int i = 0; i < 20; ++i) {
             const float dz = random.Range(-10.0f, 10.0f);
             const float dx = random.Range(-3.0f, 3.0f);
-            world->SpawnEffect(Vec3{pivot.x + dx, pivot.y, pivot.z + dz}, Vec3{0.0f, 0.0f, 0.0f},
-                               "EXPLOSION_ita_LA01", Vec3{1.0f, 1.0f, 1.0f});
+            world->Effects().SpawnEffect(Vec3{pivot.x + dx, pivot.y, pivot.z + dz}, Vec3{0.0f, 0.0f, 0.0f},
+                                         "EXPLOSION_ita_LA01", Vec3{1.0f, 1.0f, 1.0f});
         }
         // Without its wreck layer the hull keeps the mesh it has.
         if (wreckScene != nullptr && wreckScene->wreckLayer != nullptr)

@@ -3,11 +3,17 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/render/draw/LightList.h"
 #include "engine/render/draw/RenderBatch.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldEffects.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldHitLists.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldScoring.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -41,7 +47,7 @@ Enemy::Enemy(TaskObject* parentTask, float durability)
 
 Enemy::~Enemy() {
     if (joined != 0 && world != nullptr)
-        world->LeaveGroup(groupLetter);
+        world->Scoring().LeaveGroup(groupLetter);
 }
 
 void Enemy::SetUpAttach(AttachKind kind, uint8_t recordAttached, const String& nodeName) {
@@ -82,7 +88,7 @@ bool Enemy::IsAlive() {
     if (inWindow && activated == 0) {
         activated = 1;
         if (world != nullptr) {
-            joined = world->JoinGroup(groupLetter, groupNumber) ? 1 : 0;
+            joined = world->Scoring().JoinGroup(groupLetter, groupNumber) ? 1 : 0;
             // Another wave of the letter still lives: this one never shows.
             if (joined == 0) {
                 if (WorldEventLog* log = world->GetEventLog())
@@ -129,7 +135,7 @@ bool Enemy::RegisterHitSphere(const Vec3& centre, float radius) {
     if (appeared == 0 && radius > 0.0f && frame > 2) {
         appeared = 1;
         if (subPart == 0 && world != nullptr)
-            world->CountAppearedEnemy();
+            world->Scoring().CountAppearedEnemy();
     }
     if (radius > 0.0f) {
         everRegistered = 1;
@@ -162,7 +168,7 @@ void Enemy::ApplyAttack(uint32_t playerMask, const AttackVector& attack) {
     PayKill(playerMask);
     OnDestroyed();
     if (subPart == 0 && world != nullptr)
-        world->CountKill(playerMask);
+        world->Scoring().CountKill(playerMask);
 }
 
 int32_t Enemy::KillScore(float screenDistance, float* value) {
@@ -193,7 +199,7 @@ int32_t Enemy::KillSparks(float value) {
 void Enemy::PayKill(uint32_t playerMask) {
     if (world == nullptr)
         return;
-    PlayerShip* player = world->GetPlayer(int32_t(playerMask));
+    PlayerShip* player = world->Players().GetPlayer(int32_t(playerMask));
     if (player == nullptr)
         return;
     const Vec3 playerScreen = world->ProjectToScreen(player->GetWorldPosition());
@@ -203,15 +209,16 @@ void Enemy::PayKill(uint32_t playerMask) {
     const float dy = screenPoint.y - playerScreen.y;
     float v = 0.0f;
     const int32_t score = KillScore(std::sqrt(dy * dy + dx * dx), &v);
-    world->CreateGravitySprite(position, screenPoint, score * 10, int32_t(playerMask));
-    world->AddScore(playerMask, score);
+    world->Effects().CreateGravitySprite(position, screenPoint, score * 10, int32_t(playerMask));
+    world->Scoring().AddScore(playerMask, score);
     const int32_t sparks = KillSparks(v);
     Random& random = world->GetRandom();
     for (int32_t i = 0; i < sparks; ++i) {
         const float angle = random.Range(0.0f, 6.2831855f);
         const float spread = random.Range(0.08f, 0.18f);
         const float size = random.Range(1.0f, 2.0f) + v * 0.00006666667f;
-        world->SpawnSpark(position, Vec3{std::cos(angle) * spread, 0.0f, std::sin(angle) * spread}, size);
+        world->Effects().SpawnSpark(position, Vec3{std::cos(angle) * spread, 0.0f, std::sin(angle) * spread},
+                                    size);
     }
 }
 
@@ -230,18 +237,20 @@ bool Enemy::ShowDuringBomb(bool targetable) {
     if (targetable)
         return true;
     // A boss section stays in sight once its fight has begun.
-    if (subPart == 0 || !world->GetStageEntry())
+    if (subPart == 0 || !world->Stage().GetStageEntry())
         return false;
-    return GetMotionTime() >= world->GetStageEntry()->bossMusicTime;
+    return GetMotionTime() >= world->Stage().GetStageEntry()->bossMusicTime;
 }
 
 void Enemy::DrawTraversal() {
-    if (attached || world == nullptr || !world->IsBombActive() || ShowDuringBomb(IsTargetableThisStep()))
+    if (attached || world == nullptr || !world->Stage().IsBombActive() ||
+        ShowDuringBomb(IsTargetableThisStep()))
         MeshObject::DrawTraversal();
 }
 
 void Enemy::SubmitTraversal(const RefPtr<RenderView>& view) {
-    if (attached || world == nullptr || !world->IsBombActive() || ShowDuringBomb(targetableThisStep != 0))
+    if (attached || world == nullptr || !world->Stage().IsBombActive() ||
+        ShowDuringBomb(targetableThisStep != 0))
         MeshObject::SubmitTraversal(view);
 }
 

@@ -9,7 +9,7 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
+class WorldServices;
 
 // What an attached stage object follows: the activity window and the targetable mark
 // of the game object it hangs under (an enemy, an eye bone, a frame-node object).
@@ -94,7 +94,7 @@ class Enemy : public MeshObject, public AttackTarget, public ActivityOwner {
     uint8_t joined = 0;
     uint8_t parentIsBonePart = 0;
     uint8_t parentIsFrameNode = 0;
-    GameWorldScreen* world = nullptr;
+    WorldServices* world = nullptr;
     float durability;
     int32_t lingerFrames = kDefaultLinger;
     uint8_t attached = 0;

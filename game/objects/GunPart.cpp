@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "game/objects/Enemy.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldBullets.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -14,7 +16,7 @@ GunPart::GunPart(Object3D* parent, NodeSpawnInfo& info)
     name = info.name;
 }
 
-GunPart::GunPart(TaskObject* parent, GameWorldScreen* world)
+GunPart::GunPart(TaskObject* parent, WorldServices* world)
     : Object3D(parent, 0), world(world), enemy(dynamic_cast<Enemy*>(parent)) {}
 
 void GunPart::OnUpdatePre() {
@@ -71,7 +73,7 @@ bool GunPart::DecideSuppressed() {
     }
     if (SuppressWhenNear()) {
         const Vec3 own = GetWorldPosition();
-        if (PlayerShip* ship = world->GetNearestPlayer(own)) {
+        if (PlayerShip* ship = world->Players().GetNearestPlayer(own)) {
             const Vec3 p = ship->GetWorldPosition();
             if (Vec3Length({p.x - own.x, p.y - own.y, p.z - own.z}) < kNearDistance)
                 suppressed = true;
@@ -87,7 +89,7 @@ void GunPart::FireBullet(const Vec3& position, float angle, float speed) {
 float GunPart::AngleToPlayer() {
     if (world == nullptr)
         return 0.0f;
-    PlayerShip* ship = world->GetPlayer(3);
+    PlayerShip* ship = world->Players().GetPlayer(3);
     if (ship == nullptr)
         return 0.0f;
     const Vec3 p = ship->GetWorldPosition();
@@ -106,7 +108,7 @@ void GunPart::AimFromParentToPlayer() {
     Object3D* parent = ParentNode();
     if (world == nullptr || parent == nullptr)
         return;
-    PlayerShip* ship = world->GetPlayer(3);
+    PlayerShip* ship = world->Players().GetPlayer(3);
     if (ship == nullptr)
         return;
     const Vec3 p = ship->GetWorldPosition();
@@ -130,7 +132,7 @@ void GunPart::Shoot(const Vec3& position, const Vec3& velocity, int32_t kind, fl
     if (WorldEventLog* log = world->GetEventLog())
         log->RecordFormat("GunShot", "%s %d %.4g %.5g %.5g", name.IsEmpty() ? "-" : name.Text(), kind,
                           double(size), double(velocity.x), double(velocity.z));
-    world->FireEnemyBullet(position, velocity, kind, size);
+    world->Bullets().FireEnemyBullet(position, velocity, kind, size);
 }
 
 }  // namespace mareldon

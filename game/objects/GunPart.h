@@ -9,7 +9,7 @@
 namespace mareldon {
 
 class Enemy;
-class GameWorldScreen;
+class WorldServices;
 
 // The muzzle of an enemy: a node under an Enemy that fires volleys of enemy bullets
 // while that enemy is active and not destroyed. The base holds the volley machine;
@@ -25,7 +25,7 @@ class GunPart : public Object3D {
     // A "BS_*" node of the stage model.
     GunPart(Object3D* parent, NodeSpawnInfo& info);
     // A muzzle a composite enemy makes for itself.
-    GunPart(TaskObject* parent, GameWorldScreen* world);
+    GunPart(TaskObject* parent, WorldServices* world);
 
     // The volley machine, once per step.
     void OnUpdatePre() override;
@@ -63,7 +63,7 @@ class GunPart : public Object3D {
     // The enemy the gun follows; null when its parent is none (it never fires).
     Enemy* GetEnemy() const { return enemy; }
 
-    GameWorldScreen* world = nullptr;
+    WorldServices* world = nullptr;
     int32_t wait = 0;
     int32_t shotTimer = 0;
     int32_t shotsLeft = 0;

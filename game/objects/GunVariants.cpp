@@ -1,7 +1,10 @@
 #include "game/objects/GunVariants.h"
 
-#include "game/stage/GameWorldScreen.h"
+#include "engine/core/Random.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -17,7 +20,7 @@ TableGun::TableGun(Object3D* parent, NodeSpawnInfo& info, const GunRow& row)
         row.setup(*this);
 }
 
-TableGun::TableGun(TaskObject* parent, GameWorldScreen* world, const GunRow& row)
+TableGun::TableGun(TaskObject* parent, WorldServices* world, const GunRow& row)
     : GunPart(parent, world),
       row(row),
       shots(row.shots),
@@ -56,7 +59,7 @@ void TableGun::OnActiveStep() {
 }
 
 bool TableGun::PlayerPosition(Vec3& out) {
-    PlayerShip* ship = world != nullptr ? world->GetPlayer(3) : nullptr;
+    PlayerShip* ship = world != nullptr ? world->Players().GetPlayer(3) : nullptr;
     if (ship == nullptr)
         return false;
     out = ship->GetWorldPosition();
@@ -64,7 +67,7 @@ bool TableGun::PlayerPosition(Vec3& out) {
 }
 
 bool TableGun::NearestPlayerPosition(Vec3& out) {
-    PlayerShip* ship = world != nullptr ? world->GetNearestPlayer(GetWorldPosition()) : nullptr;
+    PlayerShip* ship = world != nullptr ? world->Players().GetNearestPlayer(GetWorldPosition()) : nullptr;
     if (ship == nullptr)
         return false;
     out = ship->GetWorldPosition();
@@ -108,7 +111,7 @@ void AimSpeed(TableGun& gun) {
 void ProjectedAimSpeed(TableGun& gun) {
     Vec3 p;
     if (gun.PlayerPosition(p))
-        gun.storedAngle = gun.world->ProjectedAimAngle(gun.GetWorldPosition(), p);
+        gun.storedAngle = gun.world->Players().ProjectedAimAngle(gun.GetWorldPosition(), p);
     SetSpeed(gun);
 }
 
@@ -127,7 +130,7 @@ void AimDifficultySpeed(TableGun& gun) {
 }
 
 void DifficultySpeed(TableGun& gun) {
-    const float scale = gun.world != nullptr ? gun.world->GetDifficultyScale() : 0.0f;
+    const float scale = gun.world != nullptr ? gun.world->Stage().GetDifficultyScale() : 0.0f;
     gun.storedSpeed = (scale + gun.row.a) * gun.row.b;
 }
 
@@ -191,7 +194,7 @@ void ProjectedAimFromAbove(TableGun& gun) {
     if (gun.NearestPlayerPosition(p)) {
         Vec3 from;
         gun.LocalToWorld(from, {0.0f, 10.0f, 0.0f});
-        gun.storedAngle = gun.world->ProjectedAimAngle(from, p);
+        gun.storedAngle = gun.world->Players().ProjectedAimAngle(from, p);
     }
     gun.storedSpeed = 0.1f;
     gun.second = 0.0f;
@@ -285,7 +288,7 @@ void JitteredBackward(TableGun& gun, const Vec3& p, float, float speed) {
 }
 
 void Stream(TableGun& gun, const Vec3& p, float, float speed) {
-    if (gun.world == nullptr || gun.world->GetPlayingStage() != 2)
+    if (gun.world == nullptr || gun.world->Stage().GetPlayingStage() != 2)
         return;
     static constexpr float kFactors[5] = {1.0f, 0.95f, 0.9f, 0.85f, 0.8f};
     static constexpr float kSizes[5] = {1.0f, 0.8f, 0.85f, 0.8f, 0.7f};
@@ -336,7 +339,7 @@ void ThreeWayQuaternion(TableGun& gun, const Vec3& p, float, float) {
 }
 
 void WideThreeWay(TableGun& gun, const Vec3& p, float angle, float speed) {
-    if (gun.world != nullptr && gun.world->GetPlayingStage() == 1) {
+    if (gun.world != nullptr && gun.world->Stage().GetPlayingStage() == 1) {
         const Vec3 f = gun.GetWorldForward();
         gun.Shoot(p, Times(TurnedAboutY(f, -40.0f * kDegree), speed), 16, 1.0f);
         gun.Shoot(p, Times(TurnedAboutY(f, 40.0f * kDegree), speed), 16, 1.0f);
@@ -376,7 +379,7 @@ void LobOrSpray(TableGun& gun, const Vec3& p, float, float speed) {
         Vec3 player;
         if (!gun.PlayerPosition(player))
             return;
-        const float angle = gun.world->ProjectedAimAngle(p, player);
+        const float angle = gun.world->Players().ProjectedAimAngle(p, player);
         const float size = gun.random.Range(0.8f, 1.2f);
         gun.Shoot(p, AngleVelocity(angle, speed), 0, size);
         return;
@@ -403,7 +406,7 @@ void FanAndAimed(TableGun& gun, const Vec3& p, float, float speed) {
     Vec3 player;
     if (!gun.PlayerPosition(player))
         return;
-    const float aim = gun.world->ProjectedAimAngle(p, player);
+    const float aim = gun.world->Players().ProjectedAimAngle(p, player);
     const float offset = gun.random.Range(-4.0f * kDegree, 4.0f * kDegree);
     float fast = gun.random.Range(0.12f, 0.15f);
     const float size = gun.random.Range(0.8f, 1.2f);

@@ -45,7 +45,7 @@ struct GunRow {
 class TableGun : public GunPart {
   public:
     TableGun(Object3D* parent, NodeSpawnInfo& info, const GunRow& row);
-    TableGun(TaskObject* parent, GameWorldScreen* world, const GunRow& row);
+    TableGun(TaskObject* parent, WorldServices* world, const GunRow& row);
 
     void FireBullet(const Vec3& position, float angle, float speed) override;
     float AngleToPlayer() override;

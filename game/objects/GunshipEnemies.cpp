@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "game/objects/DeathReactions.h"
 #include "game/objects/StageGuns.h"
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -14,12 +16,12 @@ using Row = GunRow;
 constexpr uint8_t kL = GunRow::kLow;
 constexpr uint8_t kLN = GunRow::kLow | GunRow::kNear;
 
-int32_t StageOf(const GameWorldScreen* world) {
-    return world != nullptr ? world->GetPlayingStage() : 0;
+int32_t StageOf(const WorldServices* world) {
+    return world != nullptr ? world->Stage().GetPlayingStage() : 0;
 }
 
-int32_t LevelOf(const GameWorldScreen* world) {
-    return world != nullptr ? world->GetDifficultyLevel() : 0;
+int32_t LevelOf(const WorldServices* world) {
+    return world != nullptr ? world->Stage().GetDifficultyLevel() : 0;
 }
 
 Vec3 Moved(const Vec3& p, float dx, float dy, float dz) {
@@ -507,7 +509,7 @@ const GunRow* LensGun(int32_t kind) {
 
 // ---------------------------------------------------------------------------------------
 
-BuiltInGun::BuiltInGun(Enemy* owner, GameWorldScreen* screen, const GunRow& gunRow)
+BuiltInGun::BuiltInGun(Enemy* owner, WorldServices* screen, const GunRow& gunRow)
     : TableGun(owner, screen, gunRow) {
     // Its shots are noted under the enemy's layer name.
     if (owner != nullptr)

@@ -31,7 +31,7 @@ Object3D* BuildLayerClass(Object3D* parent, NodeSpawnInfo& info, const LayerArgs
 // as the gun may go first.
 class BuiltInGun : public TableGun {
   public:
-    BuiltInGun(Enemy* owner, GameWorldScreen* world, const GunRow& row);
+    BuiltInGun(Enemy* owner, WorldServices* world, const GunRow& row);
 };
 
 // Where a gunship offers itself as a target each step.

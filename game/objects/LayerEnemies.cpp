@@ -4,8 +4,9 @@
 
 #include "engine/core/RotationTrack.h"
 #include "game/objects/DeathReactions.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -141,7 +142,7 @@ void LayerTankTurret::OnUpdatePre() {
     RegisterHitSphere(pivot, radius);
     if (world == nullptr)
         return;
-    PlayerShip* target = world->GetNearestPlayer(pivot);
+    PlayerShip* target = world->Players().GetNearestPlayer(pivot);
     if (target == nullptr)
         return;
     const Vec3 local = Vec3TransformCoord(target->GetWorldPosition(), GetInverseWorldMatrix());

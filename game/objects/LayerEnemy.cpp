@@ -1,6 +1,7 @@
 #include "game/objects/LayerEnemy.h"
 
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -17,8 +18,8 @@ void LayerEnemy::OnDestroyed() {
         return;
     const Vec3 pivot = GetWorldPosition();
     if (!itemName.Equals("NULL"))
-        world->SpawnItem(pivot, Vec3{0.0f, 0.0f, 0.0f}, itemName.Text());
-    world->SpawnEffect(pivot, Vec3{0.0f, 0.0f, 0.0f}, kExplosion, Vec3{1.0f, 1.0f, 1.0f});
+        world->Effects().SpawnItem(pivot, Vec3{0.0f, 0.0f, 0.0f}, itemName.Text());
+    world->Effects().SpawnEffect(pivot, Vec3{0.0f, 0.0f, 0.0f}, kExplosion, Vec3{1.0f, 1.0f, 1.0f});
 }
 
 }  // namespace mareldon

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "game/objects/DeathReactions.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -45,7 +47,7 @@ void LensHoudaiEnemy::OnUpdatePre() {
     RegisterHitSphere(pivot, radius);
     if (kind != kFacing || world == nullptr)
         return;
-    PlayerShip* player = world->GetPlayer(3);
+    PlayerShip* player = world->Players().GetPlayer(3);
     if (player == nullptr)
         return;
     const Vec3 p = player->GetWorldPosition();
@@ -96,7 +98,7 @@ void LensBaseEnemy::OnUpdatePre() {
         return;
     const float u = random.Range(0.0f, 1.0f);
     const float v = random.Range(0.0f, 1.0f);
-    world->SpawnItem(pivot, Vec3{2.0f * u - 1.0f, 0.0f, 2.0f * v - 1.0f}, "BONUS_M");
+    world->Effects().SpawnItem(pivot, Vec3{2.0f * u - 1.0f, 0.0f, 2.0f * v - 1.0f}, "BONUS_M");
 }
 
 LensCoreEnemy::LensCoreEnemy(TaskObject* parentTask, NodeSpawnInfo& info, const LayerArgs& args)

@@ -7,10 +7,13 @@
 #include "engine/core/Log.h"
 #include "game/objects/WreckModel.h"
 #include "game/stage/Emitters.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StageNodeRegistry.h"
 #include "game/stage/StageScene.h"
+#include "game/stage/WorldEffects.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -81,8 +84,8 @@ int32_t SubLayerKind(const String& name) {
     return 0;
 }
 
-void NoteNodeEmitter(GameWorldScreen* world, float radius, int32_t perVolley, int32_t interval,
-                     int32_t volleys, const char* name) {
+void NoteNodeEmitter(WorldServices* world, float radius, int32_t perVolley, int32_t interval, int32_t volleys,
+                     const char* name) {
     if (world == nullptr)
         return;
     if (WorldEventLog* log = world->GetEventLog())
@@ -226,8 +229,8 @@ bool RailTrain::InHitWindow(float t) {
 
 void RailTrain::OnUpdatePre() {
     if (destroyed == 0) {
-        const float t = world != nullptr && world->GetStageScene() != nullptr
-                            ? world->GetStageScene()->GetMotionTime()
+        const float t = world != nullptr && world->Stage().GetStageScene() != nullptr
+                            ? world->Stage().GetStageScene()->GetMotionTime()
                             : GetMotionTime();
         if (InHitWindow(t))
             RegisterHitSphere(GetWorldPosition(), radius);
@@ -283,7 +286,7 @@ void RailTrain::OnDestroyed() {
     if (world != nullptr && world->GetEventLog() != nullptr)
         world->GetEventLog()->RecordFormat("TrainCarDestroyed", "%s %d", name.Text(), carIndex);
     if (world != nullptr && !bonus.Equals("NULL"))
-        world->SpawnItem(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f}, bonus.Text());
+        world->Effects().SpawnItem(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f}, bonus.Text());
     if (carIndex == 0) {
         SpawnNodeEmitter(*this, 3.0f, 7, 2, 10, "EFECTS_KEMURI_01", 20.0f, 2.0f);
     } else {
@@ -291,7 +294,7 @@ void RailTrain::OnDestroyed() {
         SpawnNodeEmitter(*this, 3.0f, 4, 2, 5, "EXPLOSION_ita_SA01", 10.0f, 1.0f);
     }
     if (world != nullptr)
-        world->PlayExplosionSeRandom();
+        world->Sound().PlayExplosionSeRandom();
     destroyed = 1;
     if (carIndex != 0) {
         // It stays where it was hit.
@@ -304,9 +307,9 @@ void RailTrain::OnDestroyed() {
     for (const Vec3& point : kCarDrops) {
         Vec3 at;
         LocalToWorld(at, point);
-        world->SpawnItem(at, Vec3{0.0f, 0.0f, 0.0f}, "BONUS_M");
+        world->Effects().SpawnItem(at, Vec3{0.0f, 0.0f, 0.0f}, "BONUS_M");
     }
-    world->SpawnItem(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f}, "BONUS_L");
+    world->Effects().SpawnItem(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f}, "BONUS_L");
 }
 
 RailGun::RailGun(Object3D* parentNode, NodeSpawnInfo& info, const GunRow& row, const char* carLayer,

@@ -6,8 +6,9 @@
 #include "game/objects/Enemy.h"
 #include "game/objects/GunVariants.h"
 #include "game/objects/MidBoss03Guns.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StageNodeRegistry.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -157,7 +158,7 @@ void EyeStart(TableGun& g) {
 // row.a: +1 or -1, the ring's turning sense.
 void EyeStep(TableGun& g) {
     g.storedSpeed += 0.0008f;
-    const bool firstStage = g.world != nullptr && g.world->GetPlayingStage() == 1;
+    const bool firstStage = g.world != nullptr && g.world->Stage().GetPlayingStage() == 1;
     g.storedAngle += g.row.a * (firstStage ? 0.005235988f : 0.008726647f);
 }
 
@@ -206,7 +207,7 @@ void TutuTriple(TableGun& g, const Vec3& p, float a, float s) {
 }
 
 void TutuPause(TableGun& g) {
-    const int32_t level = g.world != nullptr ? g.world->GetDifficultyLevel() : 0;
+    const int32_t level = g.world != nullptr ? g.world->Stage().GetDifficultyLevel() : 0;
     g.pause = (level == 4 || level == 5) ? 25 : (level == 6 || level == 7) ? 10 : 50;
 }
 
@@ -214,7 +215,7 @@ void TutuPause(TableGun& g) {
 void InnerPair(TableGun& g, const Vec3& p, float a, float s) {
     g.Shoot(p, AngleVelocity(a + g.spin - 0.122173056f, s), g.row.kind, 1.0f);
     g.Shoot(p, AngleVelocity(a + g.spin + 0.122173056f, s), g.row.kind, 1.0f);
-    const float scale = g.world != nullptr ? g.world->GetDifficultyScale() : 0.0f;
+    const float scale = g.world != nullptr ? g.world->Stage().GetDifficultyScale() : 0.0f;
     g.storedSpeed = (scale + 0.25f) * 0.14f;
     g.spin += g.row.a;
 }
@@ -248,7 +249,7 @@ void UkishimaSpeed(TableGun& g) {
 }
 
 void FuyuuCenter(TableGun& g, const Vec3& p, float a, float s) {
-    if (g.world != nullptr && g.world->GetDifficultyLevel() >= 3)
+    if (g.world != nullptr && g.world->Stage().GetDifficultyLevel() >= 3)
         g.Shoot(p, AngleVelocity(a, s), 11, 1.0f);
 }
 
@@ -669,7 +670,7 @@ bool WarnIfLoose(Object3D* parent, const NodeSpawnInfo& info) {
 }
 
 int32_t PlayingStage(const NodeSpawnInfo& info) {
-    return info.owner != nullptr ? info.owner->GetPlayingStage() : 0;
+    return info.owner != nullptr ? info.owner->Stage().GetPlayingStage() : 0;
 }
 
 // One class, or two or three built under the same parent: the last is the node's.

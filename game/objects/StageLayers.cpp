@@ -13,8 +13,9 @@
 #include "game/objects/RailTrain.h"
 #include "game/objects/TowerEnemies.h"
 #include "game/objects/TransformingShip.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StageNodeRegistry.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -358,9 +359,9 @@ constexpr LayerRow kRows[] = {
 };
 
 Object3D* BuildRow(const LayerRow& row, Object3D* parent, NodeSpawnInfo& info) {
-    GameWorldScreen* world = info.owner;
-    const int32_t stage = world != nullptr ? world->GetPlayingStage() : 0;
-    const float scale = world != nullptr ? world->GetDifficultyScale() : 0.0f;
+    WorldServices* world = info.owner;
+    const int32_t stage = world != nullptr ? world->Stage().GetPlayingStage() : 0;
+    const float scale = world != nullptr ? world->Stage().GetDifficultyScale() : 0.0f;
     const float durability = StageLayerDurability(row, stage, scale);
     switch (row.form) {
         case F::kHidden:

@@ -1,7 +1,8 @@
 #include "game/objects/StageNodes.h"
 
 #include "engine/core/Log.h"
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -62,7 +63,7 @@ bool NullNodeObject::IsTargetableThisStep() {
 }
 
 bool NullNodeObject::Shown(bool targetable) {
-    return attached || world == nullptr || !world->IsBombActive() || targetable;
+    return attached || world == nullptr || !world->Stage().IsBombActive() || targetable;
 }
 
 void NullNodeObject::DrawTraversal() {
@@ -108,7 +109,7 @@ bool EnemyControlNode::IsAlive() {
     return true;
 }
 
-StageMeshObject::StageMeshObject(TaskObject* parentTask, GameWorldScreen* worldScreen,
+StageMeshObject::StageMeshObject(TaskObject* parentTask, WorldServices* worldScreen,
                                  const RefPtr<ModelNodeData>& node, const RefPtr<RenderBatch>& mesh,
                                  const std::vector<ParamTrack>* materials)
     : MeshObject(parentTask, node, mesh, materials), world(worldScreen) {}
@@ -123,7 +124,7 @@ bool StageMeshObject::IsAlive() {
 }
 
 void StageMeshObject::Submit(const RefPtr<RenderView>& view) {
-    if (world != nullptr && world->IsBombActive())
+    if (world != nullptr && world->Stage().IsBombActive())
         return;
     MeshObject::Submit(view);
 }

@@ -9,7 +9,7 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
+class WorldServices;
 
 // The non-hittable companion of a frame ("Null") node: a muzzle or mount point of a
 // boss that follows the activity rules of the enemy it hangs under. Never removes
@@ -27,7 +27,7 @@ class NullNodeObject : public Object3D, public ActivityOwner {
     void MarkTargetable() override;
     bool IsTargetableThisStep() override;
 
-    GameWorldScreen* world = nullptr;
+    WorldServices* world = nullptr;
     uint8_t parentIsBonePart = 0;
     uint8_t parentIsFrameNode = 0;
     uint8_t attached = 0;
@@ -48,7 +48,7 @@ class EyeBonePart : public Bone, public ActivityOwner {
     void MarkTargetable() override;
     bool IsTargetableThisStep() override;
 
-    GameWorldScreen* world = nullptr;
+    WorldServices* world = nullptr;
     uint8_t parentIsBonePart = 0;
     uint8_t parentIsFrameNode = 0;
 
@@ -72,14 +72,14 @@ class EnemyControlNode : public Object3D {
 // Scenery: a layer that shows inside its node's key span and hides during a bomb.
 class StageMeshObject : public MeshObject {
   public:
-    StageMeshObject(TaskObject* parent, GameWorldScreen* world, const RefPtr<ModelNodeData>& node,
+    StageMeshObject(TaskObject* parent, WorldServices* world, const RefPtr<ModelNodeData>& node,
                     const RefPtr<RenderBatch>& mesh, const std::vector<ParamTrack>* materials);
 
     bool IsAlive() override;
     void Submit(const RefPtr<RenderView>& view) override;
     virtual bool IsInActiveWindow();
 
-    GameWorldScreen* world;
+    WorldServices* world;
 };
 
 }  // namespace mareldon

@@ -1,7 +1,9 @@
 #include "game/objects/StageWatchers.h"
 
-#include "game/stage/GameWorldScreen.h"
+#include "engine/core/Random.h"
 #include "game/stage/StageNodeRegistry.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -34,8 +36,8 @@ void SenyouWatcher::OnUpdatePre() {
     } else if (20.0f * kStepPeriod > elapsed && world != nullptr) {
         const int32_t frame = TruncateToInt32(GetMotionTime() * 60.0f);
         if (frame % 4 == 0)
-            world->SpawnItem(Vec3TransformCoord(dropPoint, GetWorldMatrix()), Vec3{0.0f, 0.0f, 0.0f},
-                             "BONUS_S");
+            world->Effects().SpawnItem(Vec3TransformCoord(dropPoint, GetWorldMatrix()),
+                                       Vec3{0.0f, 0.0f, 0.0f}, "BONUS_S");
     }
 }
 

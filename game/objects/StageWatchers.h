@@ -8,8 +8,8 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
 class StageNodeRegistry;
+class WorldServices;
 
 // "senyouwatcher": two holders, each over one watched enemy. When both enemies went
 // within 20 steps of each other, a "BONUS_S" drops at their last midpoint on every
@@ -24,7 +24,7 @@ class SenyouWatcher : public Object3D {
 
     float elapsed = 0.0f;
     Vec3 dropPoint{0.0f, 0.0f, 0.0f};
-    GameWorldScreen* world;
+    WorldServices* world;
 };
 
 // "Splasher": a water splash point with no step of its own.
@@ -32,7 +32,7 @@ class Splasher : public Object3D {
   public:
     Splasher(TaskObject* parent, NodeSpawnInfo& info);
 
-    GameWorldScreen* world;
+    WorldServices* world;
 };
 
 // "Splasher2": from time 126 on, while below y 4, draws one number of the world's

@@ -7,8 +7,9 @@
 #include "game/objects/DeathReactions.h"
 #include "game/objects/WreckModel.h"
 #include "game/stage/Emitters.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -121,7 +122,7 @@ void BigBatteryEnemy::OnUpdatePre() {
     RegisterHitSphere(pivot, radius);
     if (world == nullptr)
         return;
-    PlayerShip* target = world->GetPlayer(3);
+    PlayerShip* target = world->Players().GetPlayer(3);
     if (target == nullptr)
         return;
     const Vec3 local = Vec3TransformCoord(target->GetWorldPosition(), GetInverseWorldMatrix());
@@ -142,7 +143,7 @@ void SmoothTurret::OnUpdatePre() {
     RegisterHitSphere(pivot, radius);
     if (world == nullptr)
         return;
-    PlayerShip* target = world->GetNearestPlayer(pivot);
+    PlayerShip* target = world->Players().GetNearestPlayer(pivot);
     if (target == nullptr)
         return;
     const Vec3 local = Vec3TransformCoord(target->GetWorldPosition(), GetInverseWorldMatrix());

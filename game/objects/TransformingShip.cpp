@@ -2,8 +2,9 @@
 
 #include "game/objects/DeathReactions.h"
 #include "game/objects/GunVariants.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -76,7 +77,7 @@ void TransformingShipEnemy::OnUpdatePre() {
 }
 
 void TransformingShipEnemy::BuildGuns() {
-    const int32_t stage = world != nullptr ? world->GetPlayingStage() : 0;
+    const int32_t stage = world != nullptr ? world->Stage().GetPlayingStage() : 0;
     if (stage == 2) {
         for (const GunRow* row : {&kFrontLeft, &kFrontRight}) {
             auto* front = new TableGun(this, world, *row);

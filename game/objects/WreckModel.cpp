@@ -4,8 +4,8 @@
 #include "engine/render/draw/Renderer.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/StageNodes.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -20,7 +20,7 @@ bool BindStageModel(StaticModelPart& part, const String& modelName, const char* 
     return true;
 }
 
-WreckModel::WreckModel(TaskObject* parentTask, GameWorldScreen* world, const String& modelName)
+WreckModel::WreckModel(TaskObject* parentTask, WorldServices* world, const String& modelName)
     : StaticModelPart(parentTask) {
     screen = world;
     name = modelName;

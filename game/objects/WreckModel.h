@@ -6,13 +6,13 @@
 namespace mareldon {
 
 class Enemy;
-class GameWorldScreen;
+class WorldServices;
 
 // What stays of a tower or a big gun: a named model under the enemy's parent, placed
 // as the enemy was, whose layers are plain scenery. A missing model leaves it empty.
 class WreckModel : public StaticModelPart {
   public:
-    WreckModel(TaskObject* parent, GameWorldScreen* world, const String& modelName);
+    WreckModel(TaskObject* parent, WorldServices* world, const String& modelName);
     // Under the enemy's parent at its position and rotation; null when the enemy has no
     // parent node.
     static WreckModel* CreateFor(Enemy& enemy, const String& modelName);

@@ -439,7 +439,7 @@ void StageSelectScreen::Port::JoinPlayer(int player) {
 }
 
 void StageSelectScreen::Port::RebuildShip(int player, bool keepPosition) {
-    Link<PlayerShip>& slot = screen.ships[Index(player)];
+    const Link<PlayerShip>& slot = screen.GetShips()[Index(player)];
     const bool had = slot != nullptr;
     const Vec3 position = had ? slot->GetPosition() : Vec3{};
     screen.SpawnPlayersAtStart(player);
@@ -451,7 +451,7 @@ void StageSelectScreen::Port::RebuildShip(int player, bool keepPosition) {
 }
 
 void StageSelectScreen::Port::RemoveShip(int player) {
-    PlayerShip* ship = screen.ships[Index(player)];
+    PlayerShip* ship = screen.GetShips()[Index(player)];
     if (ship == nullptr)
         return;
     ship->SetAutoFire(0);

@@ -137,7 +137,7 @@ TutorialScreen::~TutorialScreen() {
     for (int player = 1; player <= 2; ++player) {
         if (!owner->IsPlayerInGame(player))
             continue;
-        delete ships[player - 1];
+        delete GetShips()[player - 1];
         PlayerRecord& record = owner->GetPlayer(player);
         record.score = 0;
         record.multiplier = 0;

@@ -9,8 +9,9 @@
 #include "engine/render/archive/MeshData.h"
 #include "engine/render/draw/RenderBatch.h"
 #include "engine/render/draw/Renderer.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StaticModelRoot.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldStage.h"
 
 namespace mareldon {
 
@@ -115,16 +116,16 @@ void UvSheetLayer::DrawSelf() {
 
 BombHiddenLayer::BombHiddenLayer(TaskObject* parentTask, const RefPtr<ModelNodeData>& record,
                                  const RefPtr<RenderBatch>& drawSet, const std::vector<ParamTrack>* params,
-                                 GameWorldScreen* ownerScreen, uint8_t hide)
+                                 WorldServices* ownerScreen, uint8_t hide)
     : MeshObject(parentTask, record, drawSet, params), screen(ownerScreen), hideDuringBomb(hide) {}
 
 void BombHiddenLayer::Submit(const RefPtr<RenderView>& view) {
-    if (hideDuringBomb != 0 && screen != nullptr && screen->IsBombActive())
+    if (hideDuringBomb != 0 && screen != nullptr && screen->Stage().IsBombActive())
         return;
     MeshObject::Submit(view);
 }
 
-UvScrollObject::UvScrollObject(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& position,
+UvScrollObject::UvScrollObject(TaskObject* parentTask, WorldServices* ownerScreen, const Vec3& position,
                                const Vec3& moveBy, const String& name, const Vec3& scale, uint8_t hide)
     : StaticModelPart(parentTask), velocity(moveBy), hideDuringBomb(hide) {
     screen = ownerScreen;
@@ -163,26 +164,6 @@ void UvScrollObject::DrawSelf() {
             return true;
         });
     }
-}
-
-// The stage's decals (GameWorldScreen services).
-
-UvScrollObject* GameWorldScreen::CreateUvScrollObject(const Vec3& position, const Vec3& velocity,
-                                                      const char* name, const Vec3& scale,
-                                                      uint8_t hideDuringBomb) {
-    return CreateUvScrollObjectUnder(GetSceneRoot(), position, velocity, name, scale, hideDuringBomb);
-}
-
-UvScrollObject* GameWorldScreen::CreateUvScrollObjectUnder(TaskObject* parentNode, const Vec3& position,
-                                                           const Vec3& velocity, const char* name,
-                                                           const Vec3& scale, uint8_t hideDuringBomb) {
-    if (parentNode == nullptr)
-        parentNode = worldRoot;
-    if (parentNode == nullptr || name == nullptr)
-        return nullptr;
-    Note("CreateUvScrollObject", "%s %g %g %g", name, double(position.x), double(position.y),
-         double(position.z));
-    return new UvScrollObject(parentNode, this, position, velocity, String(name), scale, hideDuringBomb);
 }
 
 }  // namespace mareldon

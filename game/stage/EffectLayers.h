@@ -11,8 +11,8 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
 class RenderBatch;
+class WorldServices;
 
 // The "UVScroll" offset of a sprite-sheet material: "uvscroll4x2", "uvscroll8x4" and
 // "uvscroll8x8" step through their cells row by row over the progress p, which is
@@ -43,11 +43,11 @@ class BombHiddenLayer : public MeshObject {
   public:
     BombHiddenLayer(TaskObject* parent, const RefPtr<ModelNodeData>& record,
                     const RefPtr<RenderBatch>& drawSet, const std::vector<ParamTrack>* params,
-                    GameWorldScreen* screen, uint8_t hideDuringBomb);
+                    WorldServices* screen, uint8_t hideDuringBomb);
 
     void Submit(const RefPtr<RenderView>& view) override;
 
-    GameWorldScreen* screen;
+    WorldServices* screen;
     uint8_t hideDuringBomb;
 };
 
@@ -57,7 +57,7 @@ class UvScrollObject : public StaticModelPart {
   public:
     static constexpr int32_t kKeptLayers = 8;
 
-    UvScrollObject(TaskObject* parent, GameWorldScreen* screen, const Vec3& position, const Vec3& velocity,
+    UvScrollObject(TaskObject* parent, WorldServices* screen, const Vec3& position, const Vec3& velocity,
                    const String& name, const Vec3& scale, uint8_t hideDuringBomb);
 
     void OnUpdatePre() override;

@@ -25,7 +25,7 @@ int32_t ModelNameHash(const char* name) {
     return h;
 }
 
-EffectModel::EffectModel(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& position,
+EffectModel::EffectModel(TaskObject* parentTask, WorldServices* ownerScreen, const Vec3& position,
                          const Vec3& moveBy, const String& name, const Vec3& scale)
     : StaticModelPart(parentTask), velocity(moveBy) {
     screen = ownerScreen;
@@ -46,7 +46,7 @@ Object3D* EffectModel::CreateLayerObject(Object3D* parentNode, const RefPtr<Mode
     return new UvSheetLayer(parentNode, record, drawSet, params, this);
 }
 
-EffectObject::EffectObject(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& position,
+EffectObject::EffectObject(TaskObject* parentTask, WorldServices* ownerScreen, const Vec3& position,
                            const Vec3& direction, float speed, const Vec3& scale, uint8_t loop,
                            const String& name)
     : StaticModelPart(parentTask),

@@ -18,7 +18,7 @@ int32_t ModelNameHash(const char* name);
 // animation ends.
 class EffectModel : public StaticModelPart {
   public:
-    EffectModel(TaskObject* parent, GameWorldScreen* screen, const Vec3& position, const Vec3& velocity,
+    EffectModel(TaskObject* parent, WorldServices* screen, const Vec3& position, const Vec3& velocity,
                 const String& name, const Vec3& scale);
 
     void OnUpdatePre() override;
@@ -37,7 +37,7 @@ class EffectModel : public StaticModelPart {
 // is replayed by setting its time to 0.
 class EffectObject : public StaticModelPart {
   public:
-    EffectObject(TaskObject* parent, GameWorldScreen* screen, const Vec3& position, const Vec3& direction,
+    EffectObject(TaskObject* parent, WorldServices* screen, const Vec3& position, const Vec3& direction,
                  float speed, const Vec3& scale, uint8_t looping, const String& name);
 
     void OnUpdatePre() override;

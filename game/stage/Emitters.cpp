@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "game/stage/GameWorldScreen.h"
+#include "engine/core/Random.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -18,7 +20,7 @@ float Unit(Random& random) {
 
 }  // namespace
 
-EmitterBase::EmitterBase(TaskObject* parentTask, GameWorldScreen* ownerScreen)
+EmitterBase::EmitterBase(TaskObject* parentTask, WorldServices* ownerScreen)
     : Object3D(parentTask, 0), screen(ownerScreen) {}
 
 void EmitterBase::OnUpdatePre() {
@@ -37,7 +39,7 @@ void EmitterBase::OnUpdatePre() {
     --volleysLeft;
 }
 
-ExplosionEmitter::ExplosionEmitter(TaskObject* parentTask, GameWorldScreen* ownerScreen, float scatterRadius,
+ExplosionEmitter::ExplosionEmitter(TaskObject* parentTask, WorldServices* ownerScreen, float scatterRadius,
                                    int32_t perVolley, int32_t steps, int32_t volleyCount, const char* name,
                                    float yaw, float yawRange, float speed, float speedRange)
     : EmitterBase(parentTask, ownerScreen),
@@ -74,10 +76,10 @@ void ExplosionEmitter::Spawn() {
     Vec3 position, velocity;
     Scatter(position, velocity);
     if (screen != nullptr && effectName != nullptr)
-        screen->SpawnEffect(position, velocity, effectName, Vec3{1.0f, 1.0f, 1.0f});
+        screen->Effects().SpawnEffect(position, velocity, effectName, Vec3{1.0f, 1.0f, 1.0f});
 }
 
-NodeExplosionEmitter::NodeExplosionEmitter(TaskObject* parentTask, GameWorldScreen* ownerScreen,
+NodeExplosionEmitter::NodeExplosionEmitter(TaskObject* parentTask, WorldServices* ownerScreen,
                                            float scatterRadius, int32_t perVolley, int32_t steps,
                                            int32_t volleyCount, const char* name, float yaw, float yawRange,
                                            float speed, float speedRange, const Vec3& effectScale,
@@ -91,7 +93,7 @@ void NodeExplosionEmitter::Spawn() {
     Vec3 position, velocity;
     Scatter(position, velocity);
     if (screen != nullptr && effectName != nullptr)
-        screen->SpawnEffect(position, velocity, effectName, scale);
+        screen->Effects().SpawnEffect(position, velocity, effectName, scale);
 }
 
 }  // namespace mareldon

@@ -8,21 +8,21 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
+class WorldServices;
 
 // A burst timer: `spawnsPerVolley` spawns on the first step, then a volley every
 // interval + 1 steps, `volleys` times (0: for ever). A finished emitter idles until
 // its parent goes.
 class EmitterBase : public Object3D {
   public:
-    EmitterBase(TaskObject* parent, GameWorldScreen* screen);
+    EmitterBase(TaskObject* parent, WorldServices* screen);
 
     void OnUpdatePre() override;
     virtual void Spawn() {}
 
     bool IsFinished() const { return finished != 0; }
 
-    GameWorldScreen* screen;
+    WorldServices* screen;
     int32_t spawnsPerVolley = 0;
     int32_t interval = 0;
     int32_t volleys = 0;
@@ -38,7 +38,7 @@ class EmitterBase : public Object3D {
 class ExplosionEmitter : public EmitterBase {
   public:
     // Seeded with one draw of the world screen's generator.
-    ExplosionEmitter(TaskObject* parent, GameWorldScreen* screen, float radius, int32_t spawnsPerVolley,
+    ExplosionEmitter(TaskObject* parent, WorldServices* screen, float radius, int32_t spawnsPerVolley,
                      int32_t interval, int32_t volleys, const char* effectName, float yawBase,
                      float yawSpread, float speedBase, float speedSpread);
 
@@ -61,7 +61,7 @@ class ExplosionEmitter : public EmitterBase {
 // applied: the spawns centre on the parent's pivot as an ExplosionEmitter's do.
 class NodeExplosionEmitter : public ExplosionEmitter {
   public:
-    NodeExplosionEmitter(TaskObject* parent, GameWorldScreen* screen, float radius, int32_t spawnsPerVolley,
+    NodeExplosionEmitter(TaskObject* parent, WorldServices* screen, float radius, int32_t spawnsPerVolley,
                          int32_t interval, int32_t volleys, const char* effectName, float yawBase,
                          float yawSpread, float speedBase, float speedSpread, const Vec3& scale,
                          const Vec3& offset);

@@ -65,6 +65,7 @@ GameWorldScreen::GameWorldScreen(GameSystem* system, const String& breakInName, 
                                  int32_t difficultyLevel, int32_t mode, int32_t requestedEntry, uint8_t music,
                                  uint8_t live)
     : SceneTask(system, breakInName, successorName, 0),
+      WorldServices(Parts{*this, *this, *this, *this, *this, *this, hitLists, mapping, random}),
       playMode(mode == kPlayReplay || mode == kPlayRecord ? mode : kPlayLive),
       livePlay(live),
       musicOn(music),

@@ -16,7 +16,14 @@
 #include "game/stage/KillCounter.h"
 #include "game/stage/RecordPool.h"
 #include "game/stage/ScreenMapping.h"
+#include "game/stage/WorldBullets.h"
+#include "game/stage/WorldEffects.h"
 #include "game/stage/WorldHitLists.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldScoring.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 #include "game/system/ResultWorld.h"
 #include "game/system/SceneTask.h"
 #include "game/system/SoundCueRef.h"
@@ -68,22 +75,25 @@ struct SparkRecord {
     int32_t age = 0;
 };
 
-// A player's reflect gauge as the reflect force writes it: 1 charging, 2 full,
-// 3 discharging; value 0..1.
-struct ReflectGauge {
-    int32_t state = 0;
-    float value = 0.0f;
-};
-
 // The scene that shows and runs one stage. It owns what a stage needs that is not a
 // stage object itself (inputs, ships, generators and drawers, the world root, the
 // bullet, chip and spark pools, the hit lists, the stage timer, the clear and the
-// music), and every game object reaches the game through its services.
+// music), and every game object reaches the game through its services: the stage
+// objects hold it as its WorldServices.
 //
 // Task slots: the alive test is Step, the update hook OnUpdatePre, the after-children
 // update ApplyBombDamage, the draw hooks OnDrawPre and DrawHud. Derived screens replace
 // the update and draw hooks and call the base update hook from theirs.
-class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
+class GameWorldScreen : public SceneTask,
+                        public ResultWorld,
+                        public HudWorld,
+                        public WorldEffects,
+                        public WorldScoring,
+                        public WorldPlayers,
+                        public WorldSound,
+                        public WorldStage,
+                        public WorldBullets,
+                        public WorldServices {
   public:
     enum PlayMode : int32_t { kPlayLive = 0, kPlayReplay = 1, kPlayRecord = 2 };
 
@@ -99,7 +109,6 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
     static constexpr float kRespawnZ = -6.0f;
     static constexpr float kRespawnSpread = 6.5f;
     static constexpr float kDifficultyScale = 0.14285715f;
-    static constexpr int32_t kPlayerSlotWords = 5;
 
     GameWorldScreen(GameSystem* owner, const String& breakInName, const String& successorName,
                     int32_t difficulty, int32_t playMode, int32_t stageEntryIndex, uint8_t musicOn,
@@ -150,114 +159,117 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
 
     // Spawning.
     EnemyBulletRecord* FireEnemyBullet(const Vec3& position, const Vec3& velocity, int32_t spriteIndex,
-                                       float size);
+                                       float size) final;
     ReflectedBulletRecord* FireReflectedBullet(const Vec3& position, const Vec3& velocity,
-                                               uint32_t playerMask);
+                                               uint32_t playerMask) final;
     void UpdateEnemyBullets();
     void UpdateReflectedBullets();
-    void CancelAllEnemyBullets();
+    void CancelAllEnemyBullets() final;
     void DrawEnemyBullets();
     void DrawReflectedBullets();
-    // The point's projection lies within `margin` pixels of the viewport.
-    bool IsOnScreen(const Vec3& point, float margin) const { return mapping.IsOnScreen(point, margin); }
-    TaskObject* SpawnItem(const Vec3& position, const Vec3& velocity, const char* name);
+    TaskObject* SpawnItem(const Vec3& position, const Vec3& velocity, const char* name) final;
     // A player shot's 32-pixel sprite of the "game" sheet at the point's projection,
     // turned to the direction (PlayerShotSprite.cpp).
-    void DrawPlayerBulletSprite(const Vec3& worldPosition, const Vec3& direction, int32_t cell);
+    void DrawPlayerBulletSprite(const Vec3& worldPosition, const Vec3& direction, int32_t cell) final;
     // The first of the effect camera's views, with which the shots' sprites go out: the
     // camera submits the shots once per view, the sprites are wanted once a frame.
-    bool IsShotSpriteView(const RenderView* view) const;
+    bool IsShotSpriteView(const RenderView* view) const final;
     ScoreChipRecord* SpawnScoreChip(const Vec3& position, const Vec3& velocity, int32_t row, int32_t value,
                                     int32_t soundId);
     void UpdateScoreChips();
     void DrawScoreChips();
-    SparkRecord* SpawnSpark(const Vec3& position, const Vec3& velocity, float size);
+    SparkRecord* SpawnSpark(const Vec3& position, const Vec3& velocity, float size) final;
     void UpdateSparks();
     void DrawSparks();
     // A one-shot effect model under `effectParent`, at the position in that frame.
-    TaskObject* SpawnEffect(const Vec3& position, const Vec3& velocity, const char* name, const Vec3& scale);
-    // A stage decal under the stage scene's `sceneRoot`, or under the given parent
-    // (EffectLayers.cpp).
+    TaskObject* SpawnEffect(const Vec3& position, const Vec3& velocity, const char* name,
+                            const Vec3& scale) final;
+    // A stage decal under the stage scene's `sceneRoot`, or under the given parent.
     UvScrollObject* CreateUvScrollObject(const Vec3& position, const Vec3& velocity, const char* name,
-                                         const Vec3& scale, uint8_t hideDuringBomb);
+                                         const Vec3& scale, uint8_t hideDuringBomb) final;
     UvScrollObject* CreateUvScrollObjectUnder(TaskObject* parent, const Vec3& position, const Vec3& velocity,
-                                              const char* name, const Vec3& scale, uint8_t hideDuringBomb);
+                                              const char* name, const Vec3& scale,
+                                              uint8_t hideDuringBomb) final;
     // Number pop-ups of player 1 or 2 at a screen position; a group keeps the four newest.
     TaskObject* CreateFallingSprite(const Vec3& worldPosition, const Vec3& screenPosition, int32_t number,
                                     int32_t player);
     TaskObject* CreateGravitySprite(const Vec3& worldPosition, const Vec3& screenPosition, int32_t number,
-                                    int32_t player);
+                                    int32_t player) final;
     void SpawnPlayers(int32_t playerMask);
     // The front-end screens' ships, bound to the players' inputs; replaces a ship the
     // player still has.
     void SpawnPlayersAtStart(int32_t playerMask);
 
     // Players and their ships.
-    // 1 or 2: that ship (may be null); 3: either, by the screen's generator, the dummy
-    // ship when neither exists; anything else null.
-    PlayerShip* GetPlayer(int32_t player);
-    PlayerShip* GetNearestPlayer(const Vec3& point);
-    // Radians of the direction from p toward where q is seen through the stage camera, in
-    // the plane of p.
-    float ProjectedAimAngle(const Vec3& p, const Vec3& q) const;
+    PlayerShip* GetPlayer(int32_t player) final;
+    PlayerShip* GetNearestPlayer(const Vec3& point) final;
+    float ProjectedAimAngle(const Vec3& p, const Vec3& q) const final;
+    PlayerRecord* GetPlayerRecord(int32_t player) final;
+    // The ships of players 1 and 2; null where a player has none.
+    const std::array<Link<PlayerShip>, 2>& GetShips() const { return ships; }
     PlayerShip* GetDummyShip() const { return dummyShip; }
     // The play input of player 1 or 2 (replayed in replay play); null for others.
     const PlayerInput* GetPlayInput(int32_t player) const {
         return player == 1 || player == 2 ? playerInputs[player - 1].Get() : nullptr;
     }
-    int32_t* GetPlayerSlot(int32_t player);
-    bool CanMoveNegativeX(int32_t player);
-    bool CanMovePositiveX(int32_t player);
-    bool CanPlayerAct(uint32_t playerBit) const;
-    void KillPlayers(int32_t playerMask);
+    int32_t* GetPlayerSlot(int32_t player) final;
+    bool CanMoveNegativeX(int32_t player) final;
+    bool CanMovePositiveX(int32_t player) final;
+    bool CanPlayerAct(uint32_t playerBit) const final;
+    void KillPlayers(int32_t playerMask) final;
     // A ship going away: its hit circles go with it.
-    void ForgetShip(const PlayerShip* ship);
+    void ForgetShip(const PlayerShip* ship) final;
     void DisableRespawn() { respawnDisabled = 1; }
-    void CountKill(uint32_t playerMask) { kills.CountKill(playerMask); }
-    void CountAppearedEnemy() { kills.CountAppearedEnemy(); }
+    void CountKill(uint32_t playerMask) final { kills.CountKill(playerMask); }
+    void CountAppearedEnemy() final { kills.CountAppearedEnemy(); }
     int32_t GetKillPercent(uint32_t playerMask) const override { return kills.GetKillPercent(playerMask); }
     const KillCounter& GetKillCounter() const { return kills; }
-    void SetReflectGauge(uint32_t playerMask, const ReflectGauge* gauge);
+    void SetReflectGauge(uint32_t playerMask, const ReflectGauge* gauge) final;
     const ReflectGauge& GetReflectGauge(int32_t player) const { return reflectGauges[player == 2 ? 1 : 0]; }
 
     // Score: every amount is multiplied by the player's multiplier (the raw one is
     // not), each score and the pair's sum stay under the cap.
-    void AddScore(uint32_t playerMask, int32_t value);
+    void AddScore(uint32_t playerMask, int32_t value) final;
     void AddScore64(uint32_t playerMask, int64_t value) override;
     void AddScoreRaw(uint32_t playerMask, uint64_t value) override;
-    void LaunchBomb(uint32_t playerMask);
+    void LaunchBomb(uint32_t playerMask) final;
+    // The running bomb's bomber model, placed at its owner's ship each step, and whose
+    // bomb it is.
+    Object3D* GetBomber() const { return bomber; }
+    int32_t GetBombOwnerMask() const { return bombOwnerMask; }
+    // Tests give a bomb an owner without launching one.
+    void SetBombOwnerMask(int32_t mask) { bombOwnerMask = mask; }
     void ApplyBombDamage();
     // What every bomb strikes each step: all zero but 1.0 in the third component.
     static const AttackVector& BombAttackTable();
     // A chip or score item taken by player 1 or 2: raises the chain and the multiplier,
     // pays the chain, earlier pickups paying more, and shows the new chain.
     void CollectPickup(int32_t player, int32_t value, int32_t age, const Vec3& worldPosition,
-                       int32_t soundId);
+                       int32_t soundId) final;
 
     // Stage state.
-    float GetTimeLeft() const { return timeLimit > 0.0f ? timeLimit : 0.0f; }
+    float GetTimeLeft() const final { return timeLimit > 0.0f ? timeLimit : 0.0f; }
     // Unclamped, as the stage timer counts it.
     float GetRawTimeLeft() const { return timeLimit; }
     // Puts the stage timer at `seconds` (tests go straight to a boss's time marks).
     void SetTimeLeft(float seconds) { timeLimit = seconds; }
     int32_t GetClearTime() const override { return clearTime; }
-    int32_t GetPlayingStage() const;
-    int32_t GetDifficultyLevel() const { return difficulty; }
-    float GetDifficultyScale() const { return float(difficulty) * kDifficultyScale; }
-    StaticModelRoot* GetWorldRoot() const { return worldRoot; }
-    StageScene* GetStageScene() const { return stageScene; }
-    // The stage scene's `sceneRoot`, which scrolls with the stage.
-    Object3D* GetSceneRoot() const { return ShipParent(); }
+    int32_t GetPlayingStage() const final;
+    int32_t GetDifficultyLevel() const final { return difficulty; }
+    float GetDifficultyScale() const final { return float(difficulty) * kDifficultyScale; }
+    StaticModelRoot* GetWorldRoot() const final { return worldRoot; }
+    StageScene* GetStageScene() const final { return stageScene; }
+    Object3D* GetSceneRoot() const final { return ShipParent(); }
     // The stage clock: the stage scene's motion time.
     float GetStageTime() const;
     int32_t GetStageEntryIndex() const { return stageEntryIndex; }
-    const StageEntryHandle& GetStageEntry() const { return stageEntry; }
-    bool IsNotCleared() const { return cleared == 0; }
-    bool IsBombActive() const { return bombActive != 0; }
+    const StageEntryHandle& GetStageEntry() const final { return stageEntry; }
+    bool IsNotCleared() const final { return cleared == 0; }
+    bool IsBombActive() const final { return bombActive != 0; }
     void SetBombActive(bool flag);
     void EnableFreeBombs() { freeBombs = 1; }
     bool AreBombsFree() const { return freeBombs != 0; }
-    void SetTimeLimitEnabled(bool flag) { timeLimitEnabled = flag ? 1 : 0; }
+    void SetTimeLimitEnabled(bool flag) final { timeLimitEnabled = flag ? 1 : 0; }
     bool IsTimeLimitEnabled() const { return timeLimitEnabled != 0; }
     bool IsTimeLimitRunning() const { return timeLimitRunning != 0; }
     bool IsMusicPaused() const { return musicPaused != 0; }
@@ -265,45 +277,36 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
     bool IsLivePlay() const { return livePlay != 0; }
     int32_t GetPlayMode() const { return playMode; }
     int32_t GetLivePlayerBullets() const { return playerBulletCount; }
-    void AddLivePlayerBullet(int32_t change) { playerBulletCount += change; }
+    void AddLivePlayerBullet(int32_t change) final { playerBulletCount += change; }
 
     // Stage clear and music (StageClear.cpp).
     void LoadStageMusic();
-    void BeginStageClear();
+    void BeginStageClear() final;
     void StopAllMusic();
     void StopStageMusic() override;
 
     // Projection through `sceneCamera`, set once a step.
     void SetupCamera();
-    Vec3 ProjectToScreen(const Vec3& point) const { return mapping.ProjectToScreen(point); }
-    float ProjectRadius(const Vec3& point, float radius) const {
-        return mapping.ProjectRadius(point, radius);
-    }
     // A world point in the frame of the stage scene's `sceneRoot`, where effects,
     // items and player shots live.
-    Vec3 ToStageCameraSpace(const Vec3& point);
+    Vec3 ToStageCameraSpace(const Vec3& point) final;
     void ComputeProjectiveTextureMatrix(Matrix4& out, CameraNode& camera) const;
-    const ScreenMapping& GetScreenMapping() const { return mapping; }
 
     // Sound shortcuts.
-    void PlaySe(int32_t id);
-    void PlayShotSe();
-    void PlayExplosionSeRandom();
-    void PlayExplosionSe4() { PlaySe(kSeExplosion4); }
-    void PlayExplosionSe5() { PlaySe(kSeExplosion5); }
-    void StartReflectLoopSe();
-    void StopReflectLoopSe();
-    void PlaySe16() { PlaySe(kSeReflectRecovery); }
+    void PlaySe(int32_t id) final;
+    void PlayShotSe() final;
+    void PlayExplosionSeRandom() final;
+    void StartReflectLoopSe() final;
+    void StopReflectLoopSe() final;
 
     // Enemy groups: one wave number per group letter while it has members.
-    bool JoinGroup(int32_t group, uint8_t number) { return groups.JoinGroup(group, number); }
-    void LeaveGroup(int32_t group) { groups.LeaveGroup(group); }
+    bool JoinGroup(int32_t group, uint8_t number) final { return groups.JoinGroup(group, number); }
+    void LeaveGroup(int32_t group) final { groups.LeaveGroup(group); }
     const EnemyGroups& GetGroups() const { return groups; }
 
     // Collision lists of this step.
-    WorldHitLists& HitLists() { return hitLists; }
     void ClearHitLists() { hitLists.ClearHitLists(); }
-    const EnemyBullets& Bullets() const { return bullets; }
+    const EnemyBullets& GetEnemyBullets() const { return bullets; }
     int32_t GetScoreChipCount() const { return chipCount; }
     int32_t GetSparkCount() const { return sparkCount; }
     // The pooled chips and sparks, newest first; null after the last (state checks).
@@ -317,7 +320,6 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
     const SparkRecord* NextSpark(const SparkRecord* r) const {
         return r->next == &sparkHead ? nullptr : r->next;
     }
-    Random& GetRandom() { return random; }
 
     // The 2D drawers of the in-game sheet and the reflected-bullet sheet; null without a screen.
     TexturedScreenDrawer* GetGameDrawer() const { return gameDrawer.Get(); }
@@ -336,30 +338,18 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
 
     // What the screen did, step by step; none in the game.
     void SetEventLog(WorldEventLog* log) { eventLog = log; }
-    WorldEventLog* GetEventLog() const { return eventLog; }
 
-    // Builds the result tally of a clear under the screen; the stand-in when unset.
-
-    // Stage nodes made by LoadStage.
-    StageScene* stageScene = nullptr;
-    Object3D* cameraRig = nullptr;
-    CameraNode* sceneCamera = nullptr;
-    CameraNode* bombCamera = nullptr;
-    CameraNode* shipCamera = nullptr;
-    CameraNode* waterCamera = nullptr;
-    CameraNode* effectCamera = nullptr;
-    TextureProjection* textureProjection = nullptr;
+    // Stage nodes made by LoadStage; the cameras are GetCamera's.
+    Object3D* GetCameraRig() const { return cameraRig; }
+    TextureProjection* GetTextureProjection() const { return textureProjection; }
     // The last shadow map the light file built, or the stage's default one.
-    ShadowmapNode* shadowMapNode = nullptr;
-    StaticModelRoot* playerShotParent = nullptr;
-    StaticModelRoot* itemParent = nullptr;
-    StaticModelRoot* effectParent = nullptr;
-    StaticModelRoot* underlayParent = nullptr;
-    StaticModelRoot* bomberParent = nullptr;
-    // The running bomb's bomber model, placed at its owner's ship each step.
-    Link<Object3D> bomber;
-    int32_t bombOwnerMask = 0;
-    Link<PlayerShip> ships[2];
+    ShadowmapNode* GetShadowMapNode() const { return shadowMapNode; }
+    // The spawn parents under the stage scene's `sceneRoot`.
+    StaticModelRoot* GetPlayerShotParent() const final { return playerShotParent; }
+    StaticModelRoot* GetItemParent() const { return itemParent; }
+    StaticModelRoot* GetEffectParent() const { return effectParent; }
+    StaticModelRoot* GetUnderlayParent() const { return underlayParent; }
+    StaticModelRoot* GetBomberParent() const { return bomberParent; }
 
   protected:
     // A player's input under the input manager, with the game's keys and the
@@ -507,6 +497,23 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
     int32_t stageEntryIndex;
     StageEntryHandle stageEntry;
     StaticModelRoot* worldRoot = nullptr;
+    StageScene* stageScene = nullptr;
+    Object3D* cameraRig = nullptr;
+    CameraNode* sceneCamera = nullptr;
+    CameraNode* bombCamera = nullptr;
+    CameraNode* shipCamera = nullptr;
+    CameraNode* waterCamera = nullptr;
+    CameraNode* effectCamera = nullptr;
+    TextureProjection* textureProjection = nullptr;
+    ShadowmapNode* shadowMapNode = nullptr;
+    StaticModelRoot* playerShotParent = nullptr;
+    StaticModelRoot* itemParent = nullptr;
+    StaticModelRoot* effectParent = nullptr;
+    StaticModelRoot* underlayParent = nullptr;
+    StaticModelRoot* bomberParent = nullptr;
+    Link<Object3D> bomber;
+    int32_t bombOwnerMask = 0;
+    std::array<Link<PlayerShip>, 2> ships;
     TaskObject* popupGroups[2] = {nullptr, nullptr};
     Link<TaskObject> newestPopups[2];
     TaskObject* gravityGroups[2] = {nullptr, nullptr};
@@ -522,7 +529,6 @@ class GameWorldScreen : public SceneTask, public ResultWorld, public HudWorld {
     KillCounter kills;
     uint8_t timeLimitEnabled = 1;
     float clearFloor = kClearFloor;
-    WorldEventLog* eventLog = nullptr;
     EnemyShotProbe enemyShotProbe = nullptr;
     void* enemyShotContext = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/render/scene/CameraNode.h"
 #include "game/stage/AngleTracker.h"
+#include "game/stage/EffectLayers.h"
 #include "game/stage/EffectModel.h"
 #include "game/stage/FallingSprite.h"
 #include "game/stage/GameWorldScreen.h"
@@ -42,6 +43,24 @@ TaskObject* GameWorldScreen::PlaceEffect(const Vec3& local, const Vec3& velocity
     Note("SpawnEffect", "%s %g %g %g", name, double(local.x), double(local.y), double(local.z));
     TaskObject* parentNode = effectParent != nullptr ? static_cast<TaskObject*>(effectParent) : worldRoot;
     return new EffectModel(parentNode, this, local, velocity, name, scale);
+}
+
+UvScrollObject* GameWorldScreen::CreateUvScrollObject(const Vec3& position, const Vec3& velocity,
+                                                      const char* name, const Vec3& scale,
+                                                      uint8_t hideDuringBomb) {
+    return CreateUvScrollObjectUnder(GetSceneRoot(), position, velocity, name, scale, hideDuringBomb);
+}
+
+UvScrollObject* GameWorldScreen::CreateUvScrollObjectUnder(TaskObject* parentNode, const Vec3& position,
+                                                           const Vec3& velocity, const char* name,
+                                                           const Vec3& scale, uint8_t hideDuringBomb) {
+    if (parentNode == nullptr)
+        parentNode = worldRoot;
+    if (parentNode == nullptr || name == nullptr)
+        return nullptr;
+    Note("CreateUvScrollObject", "%s %g %g %g", name, double(position.x), double(position.y),
+         double(position.z));
+    return new UvScrollObject(parentNode, this, position, velocity, String(name), scale, hideDuringBomb);
 }
 
 TaskObject* GameWorldScreen::CreateFallingSprite(const Vec3&, const Vec3& screenPosition, int32_t number,
@@ -142,6 +161,10 @@ PlayerShip* GameWorldScreen::GetNearestPlayer(const Vec3& point) {
 float GameWorldScreen::ProjectedAimAngle(const Vec3& p, const Vec3& q) const {
     const Vec3 eye = sceneCamera != nullptr ? sceneCamera->GetWorldPosition() : Vec3{};
     return mareldon::ProjectedAimAngle(eye, p, q);
+}
+
+PlayerRecord* GameWorldScreen::GetPlayerRecord(int32_t player) {
+    return owner != nullptr ? &owner->GetPlayer(player) : nullptr;
 }
 
 int32_t* GameWorldScreen::GetPlayerSlot(int32_t player) {

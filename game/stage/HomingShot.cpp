@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "game/stage/GameWorldScreen.h"
+#include "engine/core/Random.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -23,7 +25,7 @@ float IntoTurn(float degrees) {
 }  // namespace
 
 Ship2SubBullet::Ship2SubBullet(TaskObject* parentTask, const Vec3& position, const Vec3& startVelocity,
-                               GameWorldScreen* ownerScreen, int32_t mask, int32_t slot, int32_t level,
+                               WorldServices* ownerScreen, int32_t mask, int32_t slot, int32_t level,
                                const AttackVector& attackVector, float startSpeed)
     : PlayerBullet(parentTask, position, startVelocity, ownerScreen, mask, slot, level, attackVector),
       picker(ownerScreen),
@@ -70,7 +72,8 @@ void Ship2SubBullet::OnHit() {
     const float r1 = random.Range(-kDrift, kDrift);
     const float r2 = random.Range(-kDrift, kDrift);
     const float r3 = random.Range(-kDrift, kDrift);
-    screen->SpawnEffect(GetWorldPosition(), Vec3{r2, r1, r3}, "STE_pl02_h_chakudan", Vec3{1.0f, 1.0f, 1.0f});
+    screen->Effects().SpawnEffect(GetWorldPosition(), Vec3{r2, r1, r3}, "STE_pl02_h_chakudan",
+                                  Vec3{1.0f, 1.0f, 1.0f});
 }
 
 int32_t Ship2SubBullet::SpriteCell() {

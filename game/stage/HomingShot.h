@@ -19,7 +19,7 @@ class Ship2SubBullet : public PlayerBullet {
     static constexpr float kSpeedStep = 0.015f;
     static constexpr float kHardTurn = 10.0f;
 
-    Ship2SubBullet(TaskObject* parent, const Vec3& position, const Vec3& velocity, GameWorldScreen* screen,
+    Ship2SubBullet(TaskObject* parent, const Vec3& position, const Vec3& velocity, WorldServices* screen,
                    int32_t ownerMask, int32_t gunSlot, int32_t shotLevel, const AttackVector& attack,
                    float speed);
 

@@ -1,8 +1,14 @@
 #include "game/stage/Items.h"
 
-#include "game/stage/GameWorldScreen.h"
+#include "engine/core/Random.h"
 #include "game/stage/PlayerShip.h"
-#include "game/system/GameSystem.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldHitLists.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldScoring.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 #include "game/system/PlayerRecord.h"
 #include "game/system/SoundIds.h"
 
@@ -20,14 +26,14 @@ void MoveBy(Object3D& node, const Vec3& velocity, float f) {
 }
 
 // The player whose ship's pickup circle holds the node, 0 when none does.
-int32_t PickupPlayer(GameWorldScreen& screen, const Vec3& world) {
+int32_t PickupPlayer(WorldServices& screen, const Vec3& world) {
     const PlayerShip* ship = screen.HitLists().FindPickupPlayer(world);
     return ship != nullptr ? ship->GetPlayerMask() : 0;
 }
 
 }  // namespace
 
-ScoreItem::ScoreItem(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& position, const Vec3&,
+ScoreItem::ScoreItem(TaskObject* parentTask, WorldServices* ownerScreen, const Vec3& position, const Vec3&,
                      const String& modelName, int32_t itemValue, int32_t itemSound)
     : StaticModelPart(parentTask, ownerScreen, position, modelName), value(itemValue), soundId(itemSound) {
     Random& random = screen->GetRandom();
@@ -47,11 +53,11 @@ bool ScoreItem::Collect() {
     const int32_t player = PickupPlayer(*screen, world);
     if (player == 0)
         return screen->ProjectToScreen(world).y > screen->GetScreenMapping().GetHeight();
-    screen->CollectPickup(player, value, GetStepCount(), world, soundId);
+    screen->Scoring().CollectPickup(player, value, GetStepCount(), world, soundId);
     return true;
 }
 
-PowerItem::PowerItem(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& position,
+PowerItem::PowerItem(TaskObject* parentTask, WorldServices* ownerScreen, const Vec3& position,
                      const Vec3& launch, const String& modelName)
     : StaticModelPart(parentTask, ownerScreen, position, modelName), velocity(launch) {}
 
@@ -60,7 +66,7 @@ void PowerItem::OnUpdatePre() {
     const float f = age < kEaseSteps ? float(age) / float(kEaseSteps) : 1.0f;
     MoveBy(*this, velocity, f);
     const Vec3 w = GetWorldPosition();
-    const Vec3 r = screen->GetSceneRoot()->GetWorldPosition();
+    const Vec3 r = screen->Stage().GetSceneRoot()->GetWorldPosition();
     if (w.z > r.z + kBoxHalf || w.z < r.z - kBoxHalf) {
         velocity.z = -velocity.z;
         MoveBy(*this, velocity, f);
@@ -74,7 +80,7 @@ void PowerItem::OnUpdatePre() {
 bool PowerItem::Collect() {
     // Back into the box, moved in the world and written in the parent's frame.
     const Vec3 w = GetWorldPosition();
-    const Vec3 r = screen->GetSceneRoot()->GetWorldPosition();
+    const Vec3 r = screen->Stage().GetSceneRoot()->GetWorldPosition();
     Vec3 target = w;
     if (w.z > r.z + kBoxHalf)
         target.z = r.z + kBoxReturn;
@@ -98,7 +104,7 @@ bool PowerItem::Collect() {
     if (GetStepCount() < kFirstPickupStep)
         return false;
     const int32_t player = PickupPlayer(*screen, GetWorldPosition());
-    PlayerShip* ship = player != 0 ? screen->GetPlayer(player) : nullptr;
+    PlayerShip* ship = player != 0 ? screen->Players().GetPlayer(player) : nullptr;
     if (ship == nullptr)
         return false;
     Reward(*ship, player);
@@ -109,27 +115,28 @@ void PowerItem::Reward(PlayerShip& ship, int32_t player) {
     int32_t level = ship.GetPowerLevel();
     if (level < kTopPower) {
         ++level;
-        screen->SpawnEffect(ship.GetWorldPosition(), Vec3{}, "POWER_font", Vec3{1.0f, 1.0f, 1.0f});
+        screen->Effects().SpawnEffect(ship.GetWorldPosition(), Vec3{}, "POWER_font", Vec3{1.0f, 1.0f, 1.0f});
     } else {
-        screen->AddScore(uint32_t(player), kBonusPoints);
+        screen->Scoring().AddScore(uint32_t(player), kBonusPoints);
     }
-    if (GameSystem* system = screen->GetOwner())
-        system->GetPlayer(player).powerLevel = level;
+    if (PlayerRecord* record = screen->Players().GetPlayerRecord(player))
+        record->powerLevel = level;
     ship.SetPowerLevel(level);
-    screen->PlaySe(kSePowerUp);
+    screen->Sound().PlaySe(kSePowerUp);
 }
 
 void BombItem::Reward(PlayerShip& ship, int32_t player) {
-    if (GameSystem* system = screen->GetOwner()) {
-        int32_t& bombs = system->GetPlayer(player).bombStock;
+    if (PlayerRecord* record = screen->Players().GetPlayerRecord(player)) {
+        int32_t& bombs = record->bombStock;
         // 10 is unlimited, 9 the most a stock holds.
         if (bombs != 10 && bombs != 9) {
             ++bombs;
-            screen->SpawnEffect(ship.GetWorldPosition(), Vec3{}, "FORCE_font", Vec3{1.0f, 1.0f, 1.0f});
+            screen->Effects().SpawnEffect(ship.GetWorldPosition(), Vec3{}, "FORCE_font",
+                                          Vec3{1.0f, 1.0f, 1.0f});
         }
     }
-    screen->PlaySe(kSeBombItem);
-    screen->AddScore(uint32_t(player), kBonusPoints);
+    screen->Sound().PlaySe(kSeBombItem);
+    screen->Scoring().AddScore(uint32_t(player), kBonusPoints);
 }
 
 }  // namespace mareldon

@@ -20,7 +20,7 @@ class ScoreItem : public StaticModelPart {
     // The velocity given is replaced by a random launch (drawn even for the valuable
     // items, which then go straight up, so the generator's sequence does not depend
     // on the value).
-    ScoreItem(TaskObject* parent, GameWorldScreen* screen, const Vec3& position, const Vec3& velocity,
+    ScoreItem(TaskObject* parent, WorldServices* screen, const Vec3& position, const Vec3& velocity,
               const String& modelName, int32_t value, int32_t soundId);
 
     void OnUpdatePre() override;
@@ -44,7 +44,7 @@ class PowerItem : public StaticModelPart {
     static constexpr int32_t kTopPower = 3;
     static constexpr int32_t kBonusPoints = 1000000;
 
-    PowerItem(TaskObject* parent, GameWorldScreen* screen, const Vec3& position, const Vec3& velocity,
+    PowerItem(TaskObject* parent, WorldServices* screen, const Vec3& position, const Vec3& velocity,
               const String& modelName);
 
     void OnUpdatePre() override;

@@ -6,8 +6,11 @@
 #include "engine/render/device/GraphicsDevice.h"
 #include "engine/render/draw/Renderer.h"
 #include "engine/render/scene/MeshObject.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldBullets.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -76,7 +79,7 @@ void LineVertexList::Draw() {
     geometry->SetVertexCount(count);
 }
 
-LineEffectA::LineEffectA(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& position)
+LineEffectA::LineEffectA(TaskObject* parentTask, WorldServices* ownerScreen, const Vec3& position)
     : StaticModelPart(parentTask),
       lines(new LineVertexList(kListSegments, renderer ? renderer->GetDevice() : RefPtr<GraphicsDevice>())) {
     screen = ownerScreen;
@@ -114,19 +117,19 @@ void LineEffectA::OnUpdatePre() {
     LocalToWorld(p, OnRing(direction * sweep, radius, 0.0f));
     const float a = Unit(random) * kTwoPi;
     const float v = 0.08f + Unit(random) * 0.04f;
-    screen->SpawnSpark(p, Vec3{std::cos(a) * v, 0.0f, std::sin(a) * v}, kSparkSize);
+    screen->Effects().SpawnSpark(p, Vec3{std::cos(a) * v, 0.0f, std::sin(a) * v}, kSparkSize);
     if ((GetStepCount() & 8) == 0)
         return;
-    PlayerShip* target = screen->GetPlayer(3);
+    PlayerShip* target = screen->Players().GetPlayer(3);
     if (target == nullptr)
         return;
     const Vec3 at = target->GetWorldPosition();
     const Vec3 unit = Vec3Normalize(Vec3{at.x - p.x, at.y - p.y, at.z - p.z});
-    screen->FireEnemyBullet(p, Vec3{unit.x * kBulletSpeed, unit.y * kBulletSpeed, unit.z * kBulletSpeed},
-                            kBulletKind, 1.0f);
+    screen->Bullets().FireEnemyBullet(
+        p, Vec3{unit.x * kBulletSpeed, unit.y * kBulletSpeed, unit.z * kBulletSpeed}, kBulletKind, 1.0f);
 }
 
-LineEffectB::LineEffectB(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& position)
+LineEffectB::LineEffectB(TaskObject* parentTask, WorldServices* ownerScreen, const Vec3& position)
     : LineEffectA(parentTask, ownerScreen, position) {
     direction = -1.0f;
 }

@@ -74,7 +74,7 @@ class LineEffectA : public StaticModelPart {
     static constexpr int32_t kBulletKind = 12;
     static constexpr float kBulletSpeed = 0.09f;
 
-    LineEffectA(TaskObject* parent, GameWorldScreen* screen, const Vec3& position);
+    LineEffectA(TaskObject* parent, WorldServices* screen, const Vec3& position);
 
     void OnUpdatePre() override;
     bool IsAlive() override { return clock.time < kLife; }
@@ -90,7 +90,7 @@ class LineEffectA : public StaticModelPart {
 // The same ring turning the other way.
 class LineEffectB : public LineEffectA {
   public:
-    LineEffectB(TaskObject* parent, GameWorldScreen* screen, const Vec3& position);
+    LineEffectB(TaskObject* parent, WorldServices* screen, const Vec3& position);
 };
 
 }  // namespace mareldon

@@ -12,9 +12,9 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
 class MeshObject;
 class StageScene;
+class WorldServices;
 
 // The constructor forms of the stage objects: kPlain takes the record's attached flag
 // (a frame-node object is always attached), kUnderFrameNode also notes that the object
@@ -25,7 +25,7 @@ enum class AttachKind : uint8_t { kPlain, kUnderFrameNode, kFree };
 // What the stage scene hands the constructor of the object that replaces a model node:
 // filled on the stack, passed by reference, released by the scene after the constructor.
 struct NodeSpawnInfo {
-    GameWorldScreen* owner = nullptr;
+    WorldServices* owner = nullptr;
     // The scene building the object; null for objects made outside a model binding.
     StageScene* scene = nullptr;
     String name;
@@ -40,19 +40,19 @@ struct NodeSpawnInfo {
     int32_t paletteIndex = 0;
     Matrix4 offset = Matrix4Identity();
 
-    void InitFrame(GameWorldScreen* world, const String& nodeName, const RefPtr<ModelNodeData>& record) {
+    void InitFrame(WorldServices* world, const String& nodeName, const RefPtr<ModelNodeData>& record) {
         owner = world;
         name = nodeName;
         node = record;
     }
-    void InitBone(GameWorldScreen* world, const String& nodeName, const RefPtr<ModelNodeData>& record,
+    void InitBone(WorldServices* world, const String& nodeName, const RefPtr<ModelNodeData>& record,
                   MeshObject* boneMesh, int32_t palette, const Matrix4& matrix) {
         InitFrame(world, nodeName, record);
         referenceMesh = boneMesh;
         paletteIndex = palette;
         offset = matrix;
     }
-    void InitLayer(GameWorldScreen* world, const String& nodeName, const RefPtr<ModelNodeData>& record,
+    void InitLayer(WorldServices* world, const String& nodeName, const RefPtr<ModelNodeData>& record,
                    const RefPtr<RenderBatch>& drawSet, const std::vector<ParamTrack>* params,
                    uint8_t attachedFlag) {
         InitFrame(world, nodeName, record);

@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "engine/render/draw/Renderer.h"
-#include "game/stage/GameWorldScreen.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldHitLists.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldScoring.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
 #include "game/system/SoundIds.h"
 
 namespace mareldon {
@@ -15,7 +21,7 @@ constexpr float kTwoPi = 6.2831855f;
 }  // namespace
 
 PlayerBullet::PlayerBullet(TaskObject* parentTask, const Vec3& position, const Vec3& startVelocity,
-                           GameWorldScreen* ownerScreen, int32_t mask, int32_t slot, int32_t level,
+                           WorldServices* ownerScreen, int32_t mask, int32_t slot, int32_t level,
                            const AttackVector& attackVector)
     : StaticModelPart(parentTask),
       velocity(startVelocity),
@@ -29,16 +35,16 @@ PlayerBullet::PlayerBullet(TaskObject* parentTask, const Vec3& position, const V
     if (screen == nullptr)
         return;
     if (gunSlot >= 0 && gunSlot < kUncountedSlot)
-        ++screen->GetPlayerSlot(ownerMask)[gunSlot];
-    screen->AddLivePlayerBullet(1);
+        ++screen->Players().GetPlayerSlot(ownerMask)[gunSlot];
+    screen->Players().AddLivePlayerBullet(1);
 }
 
 PlayerBullet::~PlayerBullet() {
     if (screen == nullptr)
         return;
     if (gunSlot >= 0 && gunSlot < kUncountedSlot)
-        --screen->GetPlayerSlot(ownerMask)[gunSlot];
-    screen->AddLivePlayerBullet(-1);
+        --screen->Players().GetPlayerSlot(ownerMask)[gunSlot];
+    screen->Players().AddLivePlayerBullet(-1);
 }
 
 void PlayerBullet::Move() {
@@ -52,19 +58,19 @@ bool PlayerBullet::HitTarget() {
     if (target == nullptr)
         return false;
     target->ApplyAttack(uint32_t(ownerMask), attack);
-    screen->PlaySe(kSeBulletHit);
+    screen->Sound().PlaySe(kSeBulletHit);
     int32_t k = 10 - GetStepCount();
     if (k < 1)
         k = 1;
-    screen->AddScore(uint32_t(ownerMask), k * k * k * k);
+    screen->Scoring().AddScore(uint32_t(ownerMask), k * k * k * k);
     if (k > 5)
-        screen->PlaySe(kSeEarlyBulletHit);
+        screen->Sound().PlaySe(kSeEarlyBulletHit);
     if (noSpark == 0) {
         Random& random = screen->GetRandom();
         const float a = random.Range(0.0f, kTwoPi);
         const float r = random.Range(0.08f, 0.18f);
         const float v = random.Range(1.0f, 4.0f) + float(k * k * k * k) * 0.001f;
-        screen->SpawnSpark(at, Vec3{r * std::cos(a), 0.0f, r * std::sin(a)}, v);
+        screen->Effects().SpawnSpark(at, Vec3{r * std::cos(a), 0.0f, r * std::sin(a)}, v);
     }
     return true;
 }
@@ -79,11 +85,11 @@ bool PlayerBullet::IsAlive() {
 }
 
 void PlayerBullet::Submit(const RefPtr<RenderView>& view) {
-    if (screen == nullptr || !screen->IsShotSpriteView(view.Get()))
+    if (screen == nullptr || !screen->Effects().IsShotSpriteView(view.Get()))
         return;
     const int32_t cell = SpriteCell();
     if (cell >= 0)
-        screen->DrawPlayerBulletSprite(GetWorldPosition(), GetWorldForward(), cell);
+        screen->Effects().DrawPlayerBulletSprite(GetWorldPosition(), GetWorldForward(), cell);
 }
 
 void PlayerBullet::SetModel(const String& name) {

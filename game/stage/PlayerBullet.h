@@ -17,7 +17,7 @@ class PlayerBullet : public StaticModelPart {
   public:
     static constexpr int32_t kUncountedSlot = 5;
 
-    PlayerBullet(TaskObject* parent, const Vec3& position, const Vec3& velocity, GameWorldScreen* screen,
+    PlayerBullet(TaskObject* parent, const Vec3& position, const Vec3& velocity, WorldServices* screen,
                  int32_t ownerMask, int32_t gunSlot, int32_t shotLevel, const AttackVector& attack);
     ~PlayerBullet() override;
 

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "game/stage/EffectModel.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/HomingShot.h"
 #include "game/stage/PodShot.h"
 #include "game/stage/StaticModelRoot.h"
 #include "game/stage/StraightShot.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
 
 namespace mareldon {
 
@@ -197,25 +200,25 @@ bool IsHomingGun(GunKind kind) {
 
 }  // namespace
 
-PlayerGunBase::PlayerGunBase(TaskObject* parentTask, GameWorldScreen* ownerScreen, int32_t number)
+PlayerGunBase::PlayerGunBase(TaskObject* parentTask, WorldServices* ownerScreen, int32_t number)
     : ShooterObject(parentTask, ownerScreen), playerNumber(number) {}
 
 TaskObject* PlayerGunBase::GetBulletParent() const {
-    return OwnerScreen() != nullptr ? OwnerScreen()->playerShotParent : nullptr;
+    return OwnerScreen() != nullptr ? OwnerScreen()->Players().GetPlayerShotParent() : nullptr;
 }
 
 Vec3 PlayerGunBase::GetMuzzlePosition() {
-    return OwnerScreen()->ToStageCameraSpace(GetWorldPosition());
+    return OwnerScreen()->Players().ToStageCameraSpace(GetWorldPosition());
 }
 
 bool PlayerGunBase::BelowLimit() const {
-    GameWorldScreen* screen = OwnerScreen();
-    if (screen == nullptr || slotIndex < 0 || slotIndex >= GameWorldScreen::kPlayerSlotWords)
+    WorldServices* screen = OwnerScreen();
+    if (screen == nullptr || slotIndex < 0 || slotIndex >= WorldPlayers::kPlayerSlotWords)
         return false;
-    return screen->GetPlayerSlot(playerNumber)[slotIndex] < bulletLimit;
+    return screen->Players().GetPlayerSlot(playerNumber)[slotIndex] < bulletLimit;
 }
 
-PlayerGun::PlayerGun(TaskObject* parentTask, GameWorldScreen* ownerScreen, int32_t number, GunKind gunKind)
+PlayerGun::PlayerGun(TaskObject* parentTask, WorldServices* ownerScreen, int32_t number, GunKind gunKind)
     : PlayerGunBase(parentTask, ownerScreen, number), kind(gunKind) {
     SetSlotIndex(SpecOf(kind).slot);
 }
@@ -259,7 +262,7 @@ void PlayerGun::FireShot() {
     TaskObject* parentNode = GetBulletParent();
     if (parentNode == nullptr || !BelowLimit())
         return;
-    GameWorldScreen* screen = OwnerScreen();
+    WorldServices* screen = OwnerScreen();
     Vec3 at = GetMuzzlePosition();
     if (IsPodGun(kind)) {
         // Backward along the pod's axis, scattered by up to 20 degrees either way.
@@ -268,7 +271,7 @@ void PlayerGun::FireShot() {
         const float a = std::atan2(-f.z, -f.x) + r * kRadiansPerDegree;
         new Ship3PodBullet(parentNode, at, Vec3{std::cos(a), 0.0f, std::sin(a)}, GetShotSpeed(), screen,
                            GetPlayerNumber(), GetSlotIndex(), GetShotLevel(), GetAttack());
-        screen->PlayShotSe();
+        screen->Sound().PlayShotSe();
         return;
     }
     Vec3 velocity;
@@ -282,7 +285,7 @@ void PlayerGun::FireShot() {
                          GetShotLevel(), GetAttack());
     }
     RestartFlash();
-    screen->PlayShotSe();
+    screen->Sound().PlayShotSe();
 }
 
 void PlayerGun::RestartFlash() {

@@ -15,7 +15,7 @@ class EffectObject;
 // the next firing configures, so a running burst always ends as it began.
 class PlayerGunBase : public ShooterObject {
   public:
-    PlayerGunBase(TaskObject* parent, GameWorldScreen* ownerScreen, int32_t playerNumber);
+    PlayerGunBase(TaskObject* parent, WorldServices* ownerScreen, int32_t playerNumber);
 
     void SetPowerLevel(int32_t level) { powerLevel = level; }
     int32_t GetPowerLevel() const { return powerLevel; }
@@ -87,7 +87,7 @@ struct GunSpec {
 // A gun built from its row of the table; its kind picks the shot it fires.
 class PlayerGun : public PlayerGunBase {
   public:
-    PlayerGun(TaskObject* parent, GameWorldScreen* ownerScreen, int32_t playerNumber, GunKind kind);
+    PlayerGun(TaskObject* parent, WorldServices* ownerScreen, int32_t playerNumber, GunKind kind);
 
     static const GunSpec& SpecOf(GunKind kind);
     // The attack a gun's shots carry at a level: one component set, the rest 0.

@@ -3,14 +3,20 @@
 #include <cmath>
 
 #include "engine/core/PlayerInput.h"
+#include "engine/core/Random.h"
 #include "engine/render/draw/LightList.h"
 #include "engine/render/draw/RenderBatch.h"
 #include "engine/render/draw/Renderer.h"
 #include "engine/render/scene/MeshObject.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerGun.h"
 #include "game/stage/PodPair.h"
 #include "game/stage/ReflectForce.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldHitLists.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
+#include "game/stage/WorldStage.h"
 #include "game/system/SoundIds.h"
 
 namespace mareldon {
@@ -62,7 +68,7 @@ void ShipModel::DrawSelf() {
     }
 }
 
-PlayerShip::PlayerShip(TaskObject* parentTask, GameWorldScreen* ownerScreen, int32_t mask, int32_t type,
+PlayerShip::PlayerShip(TaskObject* parentTask, WorldServices* ownerScreen, int32_t mask, int32_t type,
                        const RefPtr<PlayerInput>& inputHandle, float x, float y, float z)
     : StaticModelPart(parentTask),
       playerMask(mask),
@@ -86,7 +92,7 @@ PlayerShip::~PlayerShip() {
     }
     // The hit circles must not outlive the ship, whoever deletes it.
     if (screen != nullptr)
-        screen->ForgetShip(this);
+        screen->Players().ForgetShip(this);
 }
 
 float PlayerShip::MoveSpeedOf(int32_t type) {
@@ -155,8 +161,8 @@ uint32_t PlayerShip::Pressed() const {
 }
 
 bool PlayerShip::CanAct() const {
-    return screen != nullptr && screen->CanPlayerAct(uint32_t(playerMask)) && !IsEntryFlightRunning() &&
-           dying == 0;
+    return screen != nullptr && screen->Players().CanPlayerAct(uint32_t(playerMask)) &&
+           !IsEntryFlightRunning() && dying == 0;
 }
 
 void PlayerShip::OnUpdatePre() {
@@ -200,9 +206,9 @@ void PlayerShip::Move() {
         return;
     uint32_t held = Held();
     // Tested before the move: a ship may end one step beyond a bound.
-    if (!screen->CanMoveNegativeX(playerMask) || at.x < -kBoundX)
+    if (!screen->Players().CanMoveNegativeX(playerMask) || at.x < -kBoundX)
         held &= ~uint32_t(kLeft);
-    if (!screen->CanMovePositiveX(playerMask) || at.x > kBoundX)
+    if (!screen->Players().CanMovePositiveX(playerMask) || at.x > kBoundX)
         held &= ~uint32_t(kRight);
     if (at.z > kBoundTop)
         held &= ~uint32_t(kUp);
@@ -265,10 +271,10 @@ void PlayerShip::UpdateReflectButton() {
 }
 
 void PlayerShip::CheckBomb() {
-    if (screen == nullptr || !screen->IsNotCleared() || IsEntryFlightRunning() || dying != 0)
+    if (screen == nullptr || !screen->Stage().IsNotCleared() || IsEntryFlightRunning() || dying != 0)
         return;
     if ((Pressed() & kBomb) != 0)
-        screen->LaunchBomb(uint32_t(playerMask));
+        screen->Players().LaunchBomb(uint32_t(playerMask));
 }
 
 bool PlayerShip::IsAlive() {
@@ -283,13 +289,14 @@ bool PlayerShip::IsAlive() {
             const float b = random.Range(-kSparkSpread, kSparkSpread) + kSparkDown;
             const float s = random.Range(0.02f, 0.08f);
             const float v = random.Range(1.0f, 12.0f);
-            screen->SpawnSpark(Vec3{at.x + r * std::cos(a), at.y, at.z + r * std::sin(a)},
-                               Vec3{s * std::cos(b), 0.0f, s * std::sin(b)}, v);
+            screen->Effects().SpawnSpark(Vec3{at.x + r * std::cos(a), at.y, at.z + r * std::sin(a)},
+                                         Vec3{s * std::cos(b), 0.0f, s * std::sin(b)}, v);
         }
         if (--deathCountdown < 1) {
-            screen->PlaySe(kSeShipExplosion);
-            screen->SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_PLAYER", Vec3{1.0f, 1.0f, 1.0f});
-            screen->KillPlayers(playerMask);
+            screen->Sound().PlaySe(kSeShipExplosion);
+            screen->Effects().SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_PLAYER",
+                                          Vec3{1.0f, 1.0f, 1.0f});
+            screen->Players().KillPlayers(playerMask);
             return false;
         }
         return true;
@@ -298,7 +305,7 @@ bool PlayerShip::IsAlive() {
         while (EnemyBulletRecord* bullet = screen->HitLists().FindEnemyBulletHit(at, kHitRadius)) {
             bullet->velocity = Vec3{0.0f, 0.0f, 0.0f};
             dying = 1;
-            screen->PlaySe(kSeShipHit);
+            screen->Sound().PlaySe(kSeShipHit);
         }
     }
     return true;

@@ -65,7 +65,7 @@ class PlayerShip : public StaticModelPart {
         kBomb = 1u << 7,
     };
 
-    PlayerShip(TaskObject* parent, GameWorldScreen* screen, int32_t playerMask, int32_t shipType,
+    PlayerShip(TaskObject* parent, WorldServices* screen, int32_t playerMask, int32_t shipType,
                const RefPtr<PlayerInput>& input, float x, float y, float z);
     ~PlayerShip() override;
 

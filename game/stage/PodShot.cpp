@@ -1,12 +1,15 @@
 #include "game/stage/PodShot.h"
 
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/StaticModelRoot.h"
+#include "game/stage/WorldHitLists.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldScoring.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
 Ship3PodBullet::Ship3PodBullet(TaskObject* parentTask, const Vec3& position, const Vec3& flight, float factor,
-                               GameWorldScreen* ownerScreen, int32_t mask, int32_t slot, int32_t level,
+                               WorldServices* ownerScreen, int32_t mask, int32_t slot, int32_t level,
                                const AttackVector& attackVector)
     : PlayerBullet(parentTask, position, Vec3{0.0f, 0.0f, 0.0f}, ownerScreen, mask, slot, level,
                    attackVector),
@@ -32,7 +35,7 @@ bool Ship3PodBullet::IsAlive() {
         int32_t k = 100 - GetStepCount();
         if (k < 1)
             k = 1;
-        screen->AddScore(uint32_t(GetOwnerMask()), k * k);
+        screen->Scoring().AddScore(uint32_t(GetOwnerMask()), k * k);
         OnHit();
         return false;
     }
@@ -43,12 +46,12 @@ bool Ship3PodBullet::IsAlive() {
 }
 
 void Ship3PodBullet::OnHit() {
-    if (screen == nullptr || screen->playerShotParent == nullptr)
+    StaticModelRoot* shots = screen != nullptr ? screen->Players().GetPlayerShotParent() : nullptr;
+    if (shots == nullptr)
         return;
-    const Vec3 at = screen->ToStageCameraSpace(GetWorldPosition());
+    const Vec3 at = screen->Players().ToStageCameraSpace(GetWorldPosition());
     const Vec3 drift{direction.x * kBlastDrift, direction.y * kBlastDrift, direction.z * kBlastDrift};
-    new Ship3PodBlast(screen->playerShotParent, at, drift, screen, GetOwnerMask(), GetGunSlot(),
-                      GetShotLevel(), GetAttack());
+    new Ship3PodBlast(shots, at, drift, screen, GetOwnerMask(), GetGunSlot(), GetShotLevel(), GetAttack());
 }
 
 int32_t Ship3PodBullet::SpriteCell() {
@@ -59,7 +62,7 @@ int32_t Ship3PodBullet::SpriteCell() {
 }
 
 Ship3PodBlast::Ship3PodBlast(TaskObject* parentTask, const Vec3& position, const Vec3& drift,
-                             GameWorldScreen* ownerScreen, int32_t mask, int32_t slot, int32_t level,
+                             WorldServices* ownerScreen, int32_t mask, int32_t slot, int32_t level,
                              const AttackVector& attackVector)
     : PlayerBullet(parentTask, position, drift, ownerScreen, mask, slot, level, attackVector),
       maxSize(MaxSizeOf(level)) {

@@ -16,7 +16,7 @@ class Ship3PodBullet : public PlayerBullet {
     static constexpr float kBlastDrift = 0.0125f;
 
     Ship3PodBullet(TaskObject* parent, const Vec3& position, const Vec3& direction, float speedFactor,
-                   GameWorldScreen* screen, int32_t ownerMask, int32_t gunSlot, int32_t shotLevel,
+                   WorldServices* screen, int32_t ownerMask, int32_t gunSlot, int32_t shotLevel,
                    const AttackVector& attack);
 
     void OnUpdatePre() override;
@@ -44,7 +44,7 @@ class Ship3PodBlast : public PlayerBullet {
     static constexpr float kShrink = 0.05f;
     static constexpr float kMinSize = 1e-8f;
 
-    Ship3PodBlast(TaskObject* parent, const Vec3& position, const Vec3& velocity, GameWorldScreen* screen,
+    Ship3PodBlast(TaskObject* parent, const Vec3& position, const Vec3& velocity, WorldServices* screen,
                   int32_t ownerMask, int32_t gunSlot, int32_t shotLevel, const AttackVector& attack);
 
     // The largest size of a shot level (0.4 to 0.7).

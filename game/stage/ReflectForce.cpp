@@ -4,9 +4,14 @@
 #include "engine/render/draw/Renderer.h"
 #include "game/stage/EffectModel.h"
 #include "game/stage/EnemyBulletRecord.h"
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldBullets.h"
 #include "game/stage/WorldEventLog.h"
+#include "game/stage/WorldHitLists.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldScoring.h"
+#include "game/stage/WorldServices.h"
+#include "game/stage/WorldSound.h"
 
 namespace mareldon {
 
@@ -30,7 +35,7 @@ constexpr CurveKey kSizeKeys[ReflectSizeCurve::kKeyCount] = {
 const char* const kFieldModels[4] = {"refrect_force_00", "refrect_force_01", "refrect_force_02",
                                      "refrect_force_03"};
 
-EffectObject* StillEffect(TaskObject* parent, GameWorldScreen* screen, const char* name, uint8_t looping) {
+EffectObject* StillEffect(TaskObject* parent, WorldServices* screen, const char* name, uint8_t looping) {
     if (screen != nullptr && screen->GetEventLog() != nullptr)
         screen->GetEventLog()->Record("AttachEffect", name);
     const Vec3 zero{0.0f, 0.0f, 0.0f};
@@ -44,7 +49,7 @@ ReflectSizeCurve::ReflectSizeCurve(float activeTime) {
         SetKey(key.fraction * activeTime, key.value, 0);
 }
 
-ReflectForce::ReflectForce(PlayerShip* parentShip, GameWorldScreen* ownerScreen, int32_t mask, int32_t type)
+ReflectForce::ReflectForce(PlayerShip* parentShip, WorldServices* ownerScreen, int32_t mask, int32_t type)
     : StaticModelPart(parentShip), ship(parentShip), playerMask(mask), shipType(type) {
     screen = ownerScreen;
     timelineA = new ReflectTimeline(this);
@@ -99,7 +104,7 @@ void ReflectForce::UpdatePhase() {
         if (readySoundPlayed == 0 && chargeLeft <= 0.25f) {
             readySoundPlayed = 1;
             if (screen != nullptr)
-                screen->PlaySe(kSeCharged);
+                screen->Sound().PlaySe(kSeCharged);
         }
         return;
     }
@@ -129,7 +134,7 @@ void ReflectForce::ReportGauge() {
         gauge.value = 1.0f - cooldownLeft / cooldownTime;
     }
     if (screen != nullptr)
-        screen->SetReflectGauge(uint32_t(playerMask), &gauge);
+        screen->Players().SetReflectGauge(uint32_t(playerMask), &gauge);
 }
 
 bool ReflectForce::IsAlive() {
@@ -141,10 +146,10 @@ bool ReflectForce::IsAlive() {
         int32_t k = 100 - bullet->age;
         if (k < 1)
             k = 1;
-        screen->AddScore(uint32_t(playerMask), k * k);
+        screen->Scoring().AddScore(uint32_t(playerMask), k * k);
         const Vec3 unit = Vec3Normalize(bullet->velocity);
         const Vec3 v{-kReflectSpeed * unit.x, -kReflectSpeed * unit.y, -kReflectSpeed * unit.z};
-        screen->FireReflectedBullet(bullet->GetWorldPosition(), v, uint32_t(playerMask));
+        screen->Bullets().FireReflectedBullet(bullet->GetWorldPosition(), v, uint32_t(playerMask));
         bullet->velocity = Vec3{0.0f, 0.0f, 0.0f};
     }
     return true;
@@ -168,12 +173,12 @@ void ReflectForce::OnActivate(EventTimeline&) {
     effect = StillEffect(this, screen, name, 1);
     effect->SetScale(Vec3{0.0f, 0.0f, 0.0f});
     if (screen != nullptr)
-        screen->StartReflectLoopSe();
+        screen->Sound().StartReflectLoopSe();
 }
 
 void ReflectForce::OnRelease(EventTimeline& timeline) {
     if (screen != nullptr)
-        screen->StopReflectLoopSe();
+        screen->Sound().StopReflectLoopSe();
     StillEffect(this, screen, "REFLECT_HATSUDOU", 0);
     timeline.Stop();
 }
@@ -181,7 +186,7 @@ void ReflectForce::OnRelease(EventTimeline& timeline) {
 void ReflectForce::OnRecovered(EventTimeline& timeline) {
     StillEffect(this, screen, "REFLECT_KAIFUKU", 0);
     if (screen != nullptr)
-        screen->PlaySe16();
+        screen->Sound().PlaySe16();
     timeline.Stop();
 }
 

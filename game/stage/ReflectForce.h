@@ -38,7 +38,7 @@ class ReflectForce : public StaticModelPart {
     static constexpr int32_t kSeCharged = 51;
     static constexpr float kReflectSpeed = 0.3f;
 
-    ReflectForce(PlayerShip* ship, GameWorldScreen* screen, int32_t playerMask, int32_t shipType);
+    ReflectForce(PlayerShip* ship, WorldServices* screen, int32_t playerMask, int32_t shipType);
 
     // Set by the ship every step: 0, then 1 while shot is held and the ship may act.
     void SetButtonHeld(uint8_t held) { buttonHeld = held; }

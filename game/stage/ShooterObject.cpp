@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerShip.h"
+#include "game/stage/WorldPlayers.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -23,7 +24,7 @@ float WrapOneTurn(float degrees) {
 
 }  // namespace
 
-ShooterObject::ShooterObject(TaskObject* parent, GameWorldScreen* ownerScreen)
+ShooterObject::ShooterObject(TaskObject* parent, WorldServices* ownerScreen)
     : Object3D(parent, 0), ownerScreen(ownerScreen) {
     if (Object3D* node = parent != nullptr ? parent->AsObject3D() : nullptr)
         SetPosition(node->GetPivot());
@@ -66,7 +67,7 @@ void ShooterObject::UpdateFireTimer() {
     }
 }
 
-ShotPatternBase::ShotPatternBase(TaskObject* parent, GameWorldScreen* ownerScreen)
+ShotPatternBase::ShotPatternBase(TaskObject* parent, WorldServices* ownerScreen)
     : ShooterObject(parent, ownerScreen), random(std::make_unique<Random>(kSeed)) {}
 
 ShotPatternBase::~ShotPatternBase() = default;
@@ -74,8 +75,8 @@ ShotPatternBase::~ShotPatternBase() = default;
 namespace {
 
 // Where the shots aim: the nearest ship, or the point itself (bearing 0) without a screen.
-Vec3 NearestShipPosition(GameWorldScreen* screen, const Vec3& point) {
-    PlayerShip* ship = screen != nullptr ? screen->GetNearestPlayer(point) : nullptr;
+Vec3 NearestShipPosition(WorldServices* screen, const Vec3& point) {
+    PlayerShip* ship = screen != nullptr ? screen->Players().GetNearestPlayer(point) : nullptr;
     return ship != nullptr ? ship->GetWorldPosition() : point;
 }
 

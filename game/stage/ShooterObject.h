@@ -9,7 +9,7 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
+class WorldServices;
 
 // Everything that fires in bursts on the step clock: a node placed at its parent's
 // pivot (the point the parent fires from) whose burst timer runs once per step in the
@@ -23,7 +23,7 @@ class GameWorldScreen;
 // The shooter never dies by itself; its parent deletes it.
 class ShooterObject : public Object3D {
   public:
-    ShooterObject(TaskObject* parent, GameWorldScreen* ownerScreen);
+    ShooterObject(TaskObject* parent, WorldServices* ownerScreen);
     ~ShooterObject() override;
 
     bool IsAlive() override { return true; }
@@ -45,7 +45,7 @@ class ShooterObject : public Object3D {
     int32_t GetShotsLeft() const { return shotsLeft; }
     int32_t GetBurstsLeft() const { return burstsLeft; }
     bool IsFiring() const { return firing; }
-    GameWorldScreen* OwnerScreen() const { return ownerScreen; }
+    WorldServices* OwnerScreen() const { return ownerScreen; }
 
   protected:
     // Called by SetFiring(true) when no bursts remain: sets the four parameters.
@@ -59,7 +59,7 @@ class ShooterObject : public Object3D {
     virtual void OnBurstEnd() {}
 
   private:
-    GameWorldScreen* ownerScreen;
+    WorldServices* ownerScreen;
     bool firing = false;
     int32_t burstInterval = 0;
     int32_t shotInterval = 0;
@@ -77,7 +77,7 @@ class ShotPatternBase : public ShooterObject {
   public:
     static constexpr uint32_t kSeed = 19760729;
 
-    ShotPatternBase(TaskObject* parent, GameWorldScreen* ownerScreen);
+    ShotPatternBase(TaskObject* parent, WorldServices* ownerScreen);
     ~ShotPatternBase() override;
 
     // Bearing from the point toward the nearest live ship (the dummy target when none

@@ -20,7 +20,7 @@ bool IsWithin(Object3D* node, Object3D* top) {
 
 }  // namespace
 
-StageScene::StageScene(TaskObject* parentTask, GameWorldScreen* ownerScreen, uint32_t entryIndex,
+StageScene::StageScene(TaskObject* parentTask, WorldServices* ownerScreen, uint32_t entryIndex,
                        const StageEntryHandle& entry, const String& modelName)
     : StaticModelPart(parentTask),
       stageEntryIndex(entryIndex),
@@ -30,7 +30,7 @@ StageScene::StageScene(TaskObject* parentTask, GameWorldScreen* ownerScreen, uin
     Bind(renderer ? renderer->FindModel(modelName) : RefPtr<ModelEntry>(), modelName.Text());
 }
 
-StageScene::StageScene(TaskObject* parentTask, GameWorldScreen* ownerScreen, uint32_t entryIndex,
+StageScene::StageScene(TaskObject* parentTask, WorldServices* ownerScreen, uint32_t entryIndex,
                        const StageEntryHandle& entry, const RefPtr<ModelEntry>& model)
     : StaticModelPart(parentTask),
       stageEntryIndex(entryIndex),

@@ -20,10 +20,10 @@ class StageNodeRegistry;
 // model without the first two gets the scene itself in their place, with a log line.
 class StageScene : public StaticModelPart {
   public:
-    StageScene(TaskObject* parent, GameWorldScreen* screen, uint32_t stageEntryIndex,
+    StageScene(TaskObject* parent, WorldServices* screen, uint32_t stageEntryIndex,
                const StageEntryHandle& stageEntry, const String& modelName);
     // Binds the model given (none: an empty stage).
-    StageScene(TaskObject* parent, GameWorldScreen* screen, uint32_t stageEntryIndex,
+    StageScene(TaskObject* parent, WorldServices* screen, uint32_t stageEntryIndex,
                const StageEntryHandle& stageEntry, const RefPtr<ModelEntry>& model);
     ~StageScene() override;
 

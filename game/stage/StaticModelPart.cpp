@@ -11,7 +11,7 @@ StaticModelPart::StaticModelPart(TaskObject* parentTask, const String& modelName
         BindMotion(renderer->FindModel(modelName));
 }
 
-StaticModelPart::StaticModelPart(TaskObject* parentTask, GameWorldScreen* ownerScreen, const Vec3& position,
+StaticModelPart::StaticModelPart(TaskObject* parentTask, WorldServices* ownerScreen, const Vec3& position,
                                  const String& modelName)
     : ClockNode(parentTask, 0), screen(ownerScreen) {
     SetPosition(position);

@@ -5,7 +5,7 @@
 
 namespace mareldon {
 
-class GameWorldScreen;
+class WorldServices;
 
 // A node with its own clock (time, start and end, all 0 at first) that is its own
 // motion root: the base of the ships, bullets, items, the stage scene and the boss
@@ -16,13 +16,12 @@ class StaticModelPart : public ClockNode {
     // Also binds the named model (the archive's first model when the name is missing).
     StaticModelPart(TaskObject* parent, const String& modelName);
     // A stage object: also keeps its world screen and stands at `position`.
-    StaticModelPart(TaskObject* parent, GameWorldScreen* screen, const Vec3& position,
-                    const String& modelName);
+    StaticModelPart(TaskObject* parent, WorldServices* screen, const Vec3& position, const String& modelName);
 
     void OnMotionEnd() override {}
 
     // The world screen the object belongs to; null outside a stage.
-    GameWorldScreen* screen = nullptr;
+    WorldServices* screen = nullptr;
 
   protected:
     // The root variant, for StaticModelRoot.

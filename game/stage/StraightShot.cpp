@@ -1,6 +1,8 @@
 #include "game/stage/StraightShot.h"
 
-#include "game/stage/GameWorldScreen.h"
+#include "engine/core/Random.h"
+#include "game/stage/WorldEffects.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 
@@ -29,8 +31,8 @@ int32_t madeCounts[StraightShot::kKinds] = {};
 }  // namespace
 
 StraightShot::StraightShot(StraightShotKind shotKind, TaskObject* parentTask, const Vec3& position,
-                           const Vec3& startVelocity, GameWorldScreen* ownerScreen, int32_t mask,
-                           int32_t slot, int32_t level, const AttackVector& attackVector)
+                           const Vec3& startVelocity, WorldServices* ownerScreen, int32_t mask, int32_t slot,
+                           int32_t level, const AttackVector& attackVector)
     : PlayerBullet(parentTask, position, startVelocity, ownerScreen, mask, slot, level, attackVector),
       kind(shotKind) {
     ++madeCounts[int32_t(kind)];
@@ -42,7 +44,7 @@ void StraightShot::OnHit() {
     const ShotStyle& style = kStyles[int32_t(kind)];
     const Vec3 at = GetWorldPosition();
     if (style.dropsItem)
-        screen->SpawnItem(at, Vec3{0.0f, 0.0f, 0.0f}, "BONUS_SS");
+        screen->Effects().SpawnItem(at, Vec3{0.0f, 0.0f, 0.0f}, "BONUS_SS");
     if (madeCounts[int32_t(kind)] % 4 != 0)
         return;
     Vec3 velocity{0.0f, 0.0f, 0.0f};
@@ -53,7 +55,7 @@ void StraightShot::OnHit() {
         const float r3 = random.Range(-kDrift, kDrift);
         velocity = Vec3{r2, r1, r3};
     }
-    screen->SpawnEffect(at, velocity, style.effect, Vec3{1.0f, 1.0f, 1.0f});
+    screen->Effects().SpawnEffect(at, velocity, style.effect, Vec3{1.0f, 1.0f, 1.0f});
 }
 
 int32_t StraightShot::SpriteCell() {

@@ -16,7 +16,7 @@ class StraightShot : public PlayerBullet {
     static constexpr int32_t kKinds = 6;
 
     StraightShot(StraightShotKind kind, TaskObject* parent, const Vec3& position, const Vec3& velocity,
-                 GameWorldScreen* screen, int32_t ownerMask, int32_t gunSlot, int32_t shotLevel,
+                 WorldServices* screen, int32_t ownerMask, int32_t gunSlot, int32_t shotLevel,
                  const AttackVector& attack);
 
     void OnHit() override;

@@ -1,6 +1,8 @@
 #include "game/stage/TargetPicker.h"
 
-#include "game/stage/GameWorldScreen.h"
+#include "engine/core/Random.h"
+#include "game/stage/WorldHitLists.h"
+#include "game/stage/WorldServices.h"
 
 namespace mareldon {
 

@@ -196,8 +196,8 @@ class TestShooter : public ShotPatternBase {
         SetBurstCount(1000000);
     }
     void FireShot() override {
-        GameWorldScreen* screen = OwnerScreen();
-        PlayerShip* target = screen->GetPlayer(3);
+        WorldServices* screen = OwnerScreen();
+        PlayerShip* target = screen->Players().GetPlayer(3);
         const Vec3 from = GetWorldPosition();
         const float aim = target != nullptr
                               ? ConvertAngleConvention(BearingBetween(from, target->GetWorldPosition()))
@@ -206,7 +206,7 @@ class TestShooter : public ShotPatternBase {
         for (int32_t i = 0; i < fan; ++i) {
             Vec3 velocity;
             AngleToDirection(velocity, aim + wobble + 12.0f * (float(i) - float(fan - 1) / 2.0f), speed);
-            screen->FireEnemyBullet(from, velocity, 3, 1.0f);
+            screen->Bullets().FireEnemyBullet(from, velocity, 3, 1.0f);
         }
     }
 
@@ -319,7 +319,7 @@ uint64_t HashStageState(GameWorldScreen& screen, GameSystem& system,
              {p.multiplier, p.chain, p.shipStock, p.bombStock, p.continueCount, p.shipType, p.powerLevel})
             h.Int(field);
     }
-    for (PlayerShip* ship : screen.ships) {
+    for (PlayerShip* ship : screen.GetShips()) {
         h.Int(ship != nullptr);
         if (ship == nullptr)
             continue;
@@ -335,7 +335,7 @@ uint64_t HashStageState(GameWorldScreen& screen, GameSystem& system,
             h.Float(force->cooldownLeft);
         }
     }
-    const EnemyBullets& bullets = screen.Bullets();
+    const EnemyBullets& bullets = screen.GetEnemyBullets();
     h.Int(bullets.GetEnemyBulletCount());
     for (const EnemyBulletRecord* b = bullets.FirstEnemyBullet(); b != nullptr;
          b = bullets.NextEnemyBullet(b)) {
@@ -363,8 +363,9 @@ uint64_t HashStageState(GameWorldScreen& screen, GameSystem& system,
         h.Float(s->size);
         h.Int(s->age);
     }
-    for (const StaticModelRoot* parent : {screen.playerShotParent, screen.itemParent, screen.effectParent,
-                                          screen.underlayParent, screen.bomberParent})
+    for (const StaticModelRoot* parent :
+         {screen.GetPlayerShotParent(), screen.GetItemParent(), screen.GetEffectParent(),
+          screen.GetUnderlayParent(), screen.GetBomberParent()})
         h.Int(parent != nullptr ? parent->childCount : -1);
     for (StageStateHasher hasher : Hashers())
         hasher(h, screen);
@@ -528,7 +529,7 @@ StageSimRun StageSim::Run(int32_t playMode, const std::function<void(int32_t, Ga
                 seen = log.Events().size();
                 run.hashes.push_back(HashStageState(*context.screen, *system, stepEvents));
                 run.mostEnemyBullets =
-                    std::max(run.mostEnemyBullets, context.screen->Bullets().GetEnemyBulletCount());
+                    std::max(run.mostEnemyBullets, context.screen->GetEnemyBullets().GetEnemyBulletCount());
             }
         }
         run.events = log.Events();

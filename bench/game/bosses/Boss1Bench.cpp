@@ -55,7 +55,7 @@ void BM_Boss1CycleBStep(benchmark::State& state) {
         if (++step % 60 == 0)
             FireEverything(*f.Body());
         f.BossStep();
-        const int32_t bullets = f.screen->Bullets().GetEnemyBulletCount();
+        const int32_t bullets = f.screen->GetEnemyBullets().GetEnemyBulletCount();
         mostBullets = bullets > mostBullets ? bullets : mostBullets;
     }
     state.counters["bullets"] = double(mostBullets);

@@ -48,7 +48,7 @@ void RunChusin1(benchmark::State& state, bool bullets) {
         if (++step % 60 == 0)
             FireEverything(*chusin);
         f.Step5();
-        const int32_t bullets = f.screen->Bullets().GetEnemyBulletCount();
+        const int32_t bullets = f.screen->GetEnemyBullets().GetEnemyBulletCount();
         mostBullets = bullets > mostBullets ? bullets : mostBullets;
     }
     state.counters["bullets"] = double(mostBullets);

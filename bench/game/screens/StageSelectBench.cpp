@@ -20,8 +20,8 @@ class BenchScenes : public WorldScenesFixture {
                 new GameWorldScreen(&s, at.breakIn, at.successor, 3, GameWorldScreen::kPlayLive, 0, 1, 0);
             // The ship select's ship, flying and firing.
             world->SpawnPlayersAtStart(1);
-            if (world->ships[0] != nullptr)
-                world->ships[0]->SetAutoFire(1);
+            if (world->GetShips()[0] != nullptr)
+                world->GetShips()[0]->SetAutoFire(1);
             current->screen = world;
             return world;
         });

@@ -45,8 +45,8 @@ namespace {
 constexpr int kBullets = 2000;
 
 // The screen's spawn parent of effects.
-struct EffectsOf : GameWorldScreen {
-    static TaskObject& Get(GameWorldScreen& screen) { return *(screen.*(&EffectsOf::effectParent)); }
+struct EffectsOf {
+    static TaskObject& Get(GameWorldScreen& screen) { return *screen.GetEffectParent(); }
 };
 
 // The real play screen on stage entry 1 with player 1's ship.

@@ -34,12 +34,12 @@ class PlaceholderReplaysTest : public testing::TestWithParam<const char*>, publi
 TEST_P(PlaceholderReplaysTest, RecordedShipsFly) {
     UseInputManager();
     ASSERT_TRUE(RunWith(0));
-    const bool pair = screen->ships[1] != nullptr;
+    const bool pair = screen->GetShips()[1] != nullptr;
     float low[2] = {1e9f, 1e9f}, high[2] = {-1e9f, -1e9f};
     for (int i = 0; i < 600; ++i) {
         Tick();
         for (int p = 0; p < 2; ++p) {
-            if (PlayerShip* ship = screen->ships[p]) {
+            if (PlayerShip* ship = screen->GetShips()[p]) {
                 low[p] = std::min(low[p], ship->GetPosition().x);
                 high[p] = std::max(high[p], ship->GetPosition().x);
             }

@@ -38,7 +38,7 @@ uint32_t Pad(int player, int step) {
 
 void Note(Paths& paths, GameWorldScreen& screen) {
     for (int p = 0; p < 2; ++p) {
-        const PlayerShip* ship = screen.ships[p];
+        const PlayerShip* ship = screen.GetShips()[p];
         paths[size_t(p)].push_back(ship != nullptr ? ship->GetPosition() : Vec3{99.0f, 99.0f, 99.0f});
     }
 }
@@ -113,7 +113,7 @@ TEST_P(RecordedShipsTest, ReplayedShipsComeInAndFlyAsRecorded) {
         Tick();
         Note(replayed, *screen);
         for (int p = 0; p < GetParam().players; ++p) {
-            const PlayerShip* ship = screen->ships[p];
+            const PlayerShip* ship = screen->GetShips()[p];
             if (ship == nullptr || ship->protectionFlag == 0)
                 protectedShips = false;
         }

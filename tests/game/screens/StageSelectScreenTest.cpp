@@ -86,8 +86,8 @@ TEST_F(StageSelectScreenTest, HangarTurntablesSlotsCamerasAndDefaultLights) {
     EXPECT_NEAR(table->GetPosition().x - startX, 10.0f, 1e-3f);
     EXPECT_NEAR(table->GetRotation().z, 0.0f, 1e-3f);
     EXPECT_TRUE(s.Rules().inputsEnabled);
-    EXPECT_NE(s.ships[0], nullptr);
-    EXPECT_TRUE(s.ships[0]->autoFire);
+    EXPECT_NE(s.GetShips()[0], nullptr);
+    EXPECT_TRUE(s.GetShips()[0]->autoFire);
 }
 
 TEST_F(StageSelectScreenTest, HangarLightFileIsRead) {
@@ -167,7 +167,7 @@ TEST_F(StageSelectScreenTest, OnePlayerWithoutInputEndsInNextStageWithIsland) {
     }
     EXPECT_NEAR(steps, 1008, 1);
     EXPECT_EQ(system->GetStartLock(), 1);
-    EXPECT_EQ(Select().ships[0], nullptr) << "the flying ship goes with the ship phase";
+    EXPECT_EQ(Select().GetShips()[0], nullptr) << "the flying ship goes with the ship phase";
     while (!IsCurrent("nextstage") && steps < 2200) {
         Step();
         ++steps;

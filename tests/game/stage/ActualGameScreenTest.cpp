@@ -34,7 +34,7 @@ TEST_F(ActualGameScreenTest, AStartPressJoinsOnlyWhenThePlayerMayStart) {
     EXPECT_GT(system->GetPlayer(2).shipStock, 0);
     Release(2);
     // The respawn of the next steps makes the ship of the player who joined.
-    ASSERT_GE(StepUntil([&] { return screen->ships[1] != nullptr; }, 5), 0);
+    ASSERT_GE(StepUntil([&] { return screen->GetShips()[1] != nullptr; }, 5), 0);
 }
 
 // The join inputs stay live when the play inputs replay.
@@ -55,7 +55,7 @@ TEST_F(ActualGameScreenTest, JoiningWorksWhileThePlayInputsReplay) {
 TEST_F(ActualGameScreenTest, BothPlayersOutEndTheGameOnce) {
     Enter(1);
     ASSERT_TRUE(StartWorld());
-    ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr; }, 5), 0);
+    ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr; }, 5), 0);
     for (int i = 0; i < 10; ++i)
         Step();
     EXPECT_EQ(log.Count("RequestSuccessor"), 0);

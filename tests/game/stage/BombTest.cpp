@@ -41,14 +41,15 @@ class BombTest : public testing::Test, public WorldScreenFixture {
     void StartWithShip() {
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr && screen->GetStageTime() > 0.0f; }, 10),
-                  0);
+        ASSERT_GE(
+            StepUntil([&] { return screen->GetShips()[0] != nullptr && screen->GetStageTime() > 0.0f; }, 10),
+            0);
     }
     PlayerRecord& Player(int player) { return system->GetPlayer(player); }
     int Bombers() const {
         int count = 0;
-        TreeNode* node = screen->bomberParent->firstChild;
-        for (int32_t i = 0; i < screen->bomberParent->childCount; ++i, node = node->next)
+        TreeNode* node = screen->GetBomberParent()->firstChild;
+        for (int32_t i = 0; i < screen->GetBomberParent()->childCount; ++i, node = node->next)
             count += dynamic_cast<BomberModel*>(static_cast<TaskObject*>(node)) != nullptr ? 1 : 0;
         return count;
     }
@@ -75,7 +76,7 @@ TEST_F(BombTest, OneBombAtATimeForTheFirstPlayerWhoHasOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mask " << c.mask << " stocks " << c.stock1 << "/" << c.stock2);
         screen->SetBombActive(false);
-        delete screen->bomber;
+        delete screen->GetBomber();
         Player(1).bombStock = c.stock1;
         Player(2).bombStock = c.stock2;
         Player(1).shipType = 1;
@@ -98,7 +99,7 @@ TEST_F(BombTest, OneBombAtATimeForTheFirstPlayerWhoHasOne) {
             continue;
         }
         EXPECT_TRUE(screen->IsBombActive());
-        EXPECT_EQ(screen->bombOwnerMask, c.owner);
+        EXPECT_EQ(screen->GetBombOwnerMask(), c.owner);
         EXPECT_EQ(Bombers(), 1);
         EXPECT_EQ(log.Count("PlaySe"), sounds + 1);
         EXPECT_EQ(log.Count("PlaySe", bomberSe), bomberSes + 1);
@@ -123,7 +124,7 @@ TEST_F(BombTest, TheBombStrikesRegisteredTargetsUntilTheBomberEnds) {
 
     screen->LaunchBomb(1);
     ASSERT_TRUE(screen->IsBombActive());
-    EXPECT_EQ(screen->Bullets().GetEnemyBulletCount(), 0);
+    EXPECT_EQ(screen->GetEnemyBullets().GetEnemyBulletCount(), 0);
     EXPECT_EQ(screen->GetScoreChipCount(), 1) << "the bullet became a chip";
     EXPECT_FALSE(screen->CanPlayerAct(1));
     EXPECT_EQ(log.Events().back().arguments, "37");
@@ -145,16 +146,16 @@ TEST_F(BombTest, TheBombStrikesRegisteredTargetsUntilTheBomberEnds) {
     EXPECT_GT(onScreen->strikes, 0);
     EXPECT_EQ(offScreen->strikes, 0);
     EXPECT_NEAR(steps, int(kPlaceholderBomberSeconds * 60.0f), 3);
-    EXPECT_EQ(screen->bombOwnerMask, 0);
+    EXPECT_EQ(screen->GetBombOwnerMask(), 0);
     EXPECT_TRUE(screen->CanPlayerAct(1));
     Step();
-    EXPECT_EQ(screen->bomber, nullptr) << "the ended bomber is gone";
+    EXPECT_EQ(screen->GetBomber(), nullptr) << "the ended bomber is gone";
     EXPECT_EQ(log.Count("SetBombActive", "0"), 1);
 }
 
 TEST_F(BombTest, TheBomberEndsTheBombOnce) {
     StartWithShip();
-    auto* bomber = new BomberModel(screen->bomberParent, screen, "pl02_bomber");
+    auto* bomber = new BomberModel(screen->GetBomberParent(), screen, "pl02_bomber");
     EXPECT_TRUE(screen->IsBombActive());
     EXPECT_GT(bomber->clock.end, 0.0f);
     bomber->OnMotionEnd();

@@ -26,8 +26,9 @@ class EffectModelTest : public testing::Test, public WorldScreenFixture {};
 TEST_F(EffectModelTest, OneShotEffectsEndWithTheirAnimation) {
     Enter(1);
     ASSERT_TRUE(StartWorld());
-    ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr && screen->GetStageTime() > 0.0f; }, 5), 0);
-    StaticModelRoot& effects = *screen->effectParent;
+    ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr && screen->GetStageTime() > 0.0f; }, 5),
+              0);
+    StaticModelRoot& effects = *screen->GetEffectParent();
     auto* drifting = static_cast<EffectModel*>(
         screen->SpawnEffect({1.0f, 0.0f, 1.0f}, {0.1f, 0.0f, 0.0f}, "TEKIDAN_HATSYA01", {1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(drifting->priority, ModelNameHash("TEKIDAN_HATSYA01"));
@@ -56,8 +57,9 @@ TEST_F(EffectModelTest, OneShotEffectsEndWithTheirAnimation) {
 TEST_F(EffectModelTest, AMissingEffectModelBindsNothingAndGoesAtOnce) {
     Enter(1);
     ASSERT_TRUE(StartWorld());
-    ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr && screen->GetStageTime() > 0.0f; }, 5), 0);
-    StaticModelRoot& effects = *screen->effectParent;
+    ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr && screen->GetStageTime() > 0.0f; }, 5),
+              0);
+    StaticModelRoot& effects = *screen->GetEffectParent();
     const int32_t before = effects.childCount;
     for (const char* name : {"NO_SUCH_EFFECT", "NO_SUCH_EFFECT", "NOR_THIS_ONE"}) {
         auto* effect = static_cast<EffectModel*>(

@@ -123,12 +123,12 @@ class EffectWorldTest : public testing::Test, public WorldScreenFixture {
     void SetUp() override {
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr; }, 10), 0);
+        ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr; }, 10), 0);
     }
     // The effect models under the effect parent, oldest first.
     std::vector<EffectModel*> Effects() const {
         std::vector<EffectModel*> found;
-        screen->effectParent->ForEachChildNode([&](Object3D& node) {
+        screen->GetEffectParent()->ForEachChildNode([&](Object3D& node) {
             if (auto* effect = dynamic_cast<EffectModel*>(&node))
                 found.push_back(effect);
         });
@@ -195,8 +195,8 @@ TEST_F(EffectWorldTest, ExplosionEmitterScattersAtThePivotAlongItsYaw) {
 }
 
 TEST_F(EffectWorldTest, ASheetEffectShowsItsCellsInOrderThenGoes) {
-    TaskObject* spawned = screen->SpawnEffect(screen->ships[0]->GetWorldPosition(), {}, "EXPLOSION_ita_SA01",
-                                              {1.0f, 1.0f, 1.0f});
+    TaskObject* spawned = screen->SpawnEffect(screen->GetShips()[0]->GetWorldPosition(), {},
+                                              "EXPLOSION_ita_SA01", {1.0f, 1.0f, 1.0f});
     auto* effect = dynamic_cast<EffectModel*>(spawned);
     ASSERT_NE(effect, nullptr);
     UvSheetLayer* layer = FirstLayer<UvSheetLayer>(*effect);
@@ -223,7 +223,7 @@ TEST_F(EffectWorldTest, ASheetEffectShowsItsCellsInOrderThenGoes) {
     EXPECT_EQ(cells, expected);
 
     // Without animation length the first cell shows, never an undefined one.
-    auto* still = new EffectObject(screen->effectParent, screen, {}, {}, 0.0f, {1, 1, 1}, 1,
+    auto* still = new EffectObject(screen->GetEffectParent(), screen, {}, {}, 0.0f, {1, 1, 1}, 1,
                                    String("EXPLOSION_ita_MA01"));
     UvSheetLayer* stillLayer = FirstLayer<UvSheetLayer>(*still);
     ASSERT_NE(stillLayer, nullptr);
@@ -271,7 +271,7 @@ TEST_F(EffectWorldTest, DecalsStepEveryFourStepsAndHideDuringBombsWhenAsked) {
 }
 
 TEST_F(EffectWorldTest, RadarRingSweepsSparksAndFiresOnlyInItsOnSteps) {
-    screen->ships[0]->SetProtection(10000, 1);
+    screen->GetShips()[0]->SetProtection(10000, 1);
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed);
         log.Clear();

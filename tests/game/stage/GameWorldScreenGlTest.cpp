@@ -58,7 +58,7 @@ TEST_F(GameWorldScreenGlTest, AnEnemyBulletIsDrawnWhereTheStageCameraSeesIt) {
     // Update passes only: the scene flow, which runs in the sweep, is not under test.
     for (int i = 0; i < 3; ++i)
         root.Update();
-    ASSERT_NE(screen->ships[0], nullptr);
+    ASSERT_NE(screen->GetShips()[0], nullptr);
     // The stage's scenery lies under the bullet: the same frame without it tells the
     // disc from the ground.
     root.Draw();
@@ -118,9 +118,9 @@ TEST_F(GameWorldScreenGlTest, APlayerShotIsDrawnAsItsSheetCell) {
     root.Draw();
     const std::vector<uint32_t> before = ReadBack();
 
-    new StraightShot(StraightShotKind::Ship0Main, screen->playerShotParent, {0.0f, 0.0f, 0.0f},
+    new StraightShot(StraightShotKind::Ship0Main, screen->GetPlayerShotParent(), {0.0f, 0.0f, 0.0f},
                      {0.0f, 0.0f, 0.3f}, screen, 1, 0, 0, AttackVector{});
-    new StraightShot(StraightShotKind::Ship0Main, screen->playerShotParent, {2.0f, 0.0f, 0.0f},
+    new StraightShot(StraightShotKind::Ship0Main, screen->GetPlayerShotParent(), {2.0f, 0.0f, 0.0f},
                      {0.0f, 0.0f, 0.3f}, screen, 1, 0, 9, AttackVector{});
     root.Draw();
     const std::vector<uint32_t> pixels = ReadBack();

@@ -50,8 +50,9 @@ class GameWorldScreenTest : public testing::Test, public WorldScreenFixture {
     void StartWithShip() {
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr && screen->GetStageTime() > 0.0f; }, 10),
-                  0);
+        ASSERT_GE(
+            StepUntil([&] { return screen->GetShips()[0] != nullptr && screen->GetStageTime() > 0.0f; }, 10),
+            0);
     }
 };
 
@@ -96,7 +97,7 @@ TEST_F(GameWorldScreenTest, TheTimeLimitRunsOutIntoTheClearAndTheNextStage) {
     EXPECT_EQ(screen->GetRawTimeLeft(), GameWorldScreen::kClearFloor);
     EXPECT_TRUE(system->IsStartBlocked());
     // The ship counted the step of the clear down already.
-    EXPECT_EQ(screen->ships[0]->protectionTimer, GameWorldScreen::kClearProtection - 1);
+    EXPECT_EQ(screen->GetShips()[0]->protectionTimer, GameWorldScreen::kClearProtection - 1);
     EXPECT_EQ(CountChildren<ResultScreen>(*screen), 1);
 
     float countdown = GameWorldScreen::kClearCountdown;
@@ -132,7 +133,7 @@ TEST_F(GameWorldScreenTest, NoShipFreezesTheWorldAndPlaysTheContinueCue) {
     system->GetPlayerFlags(1)[1] = 0;
     Enter(1);
     Step();
-    ASSERT_NE(screen->ships[0], nullptr);
+    ASSERT_NE(screen->GetShips()[0], nullptr);
     EXPECT_EQ(log.Count("CueResume"), 0) << "the respawn step is still frozen";
     EXPECT_EQ(screen->GetStageTime(), clock);
     Step();
@@ -140,22 +141,23 @@ TEST_F(GameWorldScreenTest, NoShipFreezesTheWorldAndPlaysTheContinueCue) {
     EXPECT_EQ(log.Count("CueStop", "conti"), 1);
     EXPECT_GT(screen->GetStageTime(), clock);
     // One step of the new ship: protection and entry flight have begun.
-    EXPECT_EQ(screen->ships[0]->protectionTimer, GameWorldScreen::kSpawnProtection - 1);
-    EXPECT_FLOAT_EQ(screen->ships[0]->GetPosition().z, GameWorldScreen::kRespawnZ + PlayerShip::kEntryStep);
+    EXPECT_EQ(screen->GetShips()[0]->protectionTimer, GameWorldScreen::kSpawnProtection - 1);
+    EXPECT_FLOAT_EQ(screen->GetShips()[0]->GetPosition().z,
+                    GameWorldScreen::kRespawnZ + PlayerShip::kEntryStep);
 }
 
 TEST_F(GameWorldScreenTest, TheCameraFollowsTheShipsSoftlyAfterAChange) {
     Enter(1);
     Enter(2);
     ASSERT_TRUE(StartWorld());
-    ASSERT_GE(StepUntil([&] { return screen->ships[0] && screen->ships[1]; }, 5), 0);
+    ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] && screen->GetShips()[1]; }, 5), 0);
     Step();
-    screen->ships[0]->SetPosition({3.0f, 0.0f, -6.0f});
-    screen->ships[1]->SetPosition({5.0f, 0.0f, -6.0f});
-    screen->cameraRig->SetPosition({0.0f, 0.0f, 0.0f});
+    screen->GetShips()[0]->SetPosition({3.0f, 0.0f, -6.0f});
+    screen->GetShips()[1]->SetPosition({5.0f, 0.0f, -6.0f});
+    screen->GetCameraRig()->SetPosition({0.0f, 0.0f, 0.0f});
     Step();
     // Mean 4 clamps to 1.5, times 3.33 is 5; (0 - 5) x 0.3 clamps to -0.9, squared in the hold.
-    EXPECT_NEAR(screen->cameraRig->GetPosition().x, 0.81f, 1e-6f);
+    EXPECT_NEAR(screen->GetCameraRig()->GetPosition().x, 0.81f, 1e-6f);
 }
 
 // The entry search stops at the first entry whose model exists, and never runs past
@@ -195,7 +197,7 @@ TEST(GameWorldScreenEntryTest, AMissingStageModelLoadsTheNextEntryAndNoneAtAllSt
         fixture.Enter(1);
         for (int i = 0; i < 30; ++i)
             fixture.Step();
-        EXPECT_NE(screen.ships[0], nullptr);
+        EXPECT_NE(screen.GetShips()[0], nullptr);
     }
 }
 
@@ -228,29 +230,29 @@ TEST_F(GameWorldScreenTest, PlayerQueriesWithTheDummyShipAndTies) {
 
     Enter(1);
     Enter(2);
-    ASSERT_GE(StepUntil([&] { return screen->ships[0] && screen->ships[1]; }, 5), 0);
-    screen->ships[0]->SetPosition({-1.0f, 0.0f, 0.0f});
-    screen->ships[1]->SetPosition({1.0f, 0.0f, 0.0f});
-    EXPECT_EQ(screen->GetNearestPlayer({0.0f, 0.0f, 5.0f}), screen->ships[1]);
-    EXPECT_EQ(screen->GetNearestPlayer({-0.1f, 0.0f, 0.0f}), screen->ships[0]);
+    ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] && screen->GetShips()[1]; }, 5), 0);
+    screen->GetShips()[0]->SetPosition({-1.0f, 0.0f, 0.0f});
+    screen->GetShips()[1]->SetPosition({1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(screen->GetNearestPlayer({0.0f, 0.0f, 5.0f}), screen->GetShips()[1]);
+    EXPECT_EQ(screen->GetNearestPlayer({-0.1f, 0.0f, 0.0f}), screen->GetShips()[0]);
     // Either ship, by the low bit of the screen's generator.
     Random copy = screen->GetRandom();
     for (int i = 0; i < 8; ++i) {
-        PlayerShip* expected = screen->ships[copy.Next() & 1];
+        PlayerShip* expected = screen->GetShips()[copy.Next() & 1];
         EXPECT_EQ(screen->GetPlayer(3), expected);
     }
     // Player 1 may go left while the ships are at most 7.2 apart.
-    screen->ships[0]->SetPosition({0.5f, 0.0f, 0.0f});
-    screen->ships[1]->SetPosition({7.5f, 0.0f, 0.0f});
+    screen->GetShips()[0]->SetPosition({0.5f, 0.0f, 0.0f});
+    screen->GetShips()[1]->SetPosition({7.5f, 0.0f, 0.0f});
     EXPECT_TRUE(screen->CanMoveNegativeX(1));
-    screen->ships[0]->SetPosition({0.0f, 0.0f, 0.0f});
+    screen->GetShips()[0]->SetPosition({0.0f, 0.0f, 0.0f});
     EXPECT_FALSE(screen->CanMoveNegativeX(1));
     EXPECT_FALSE(screen->CanMovePositiveX(2));
     EXPECT_TRUE(screen->CanMovePositiveX(1));
     // A deleted ship leaves its slot.
-    delete screen->ships[1];
-    EXPECT_EQ(screen->ships[1], nullptr);
-    EXPECT_EQ(screen->GetPlayer(3), screen->ships[0]);
+    delete screen->GetShips()[1];
+    EXPECT_EQ(screen->GetShips()[1], nullptr);
+    EXPECT_EQ(screen->GetPlayer(3), screen->GetShips()[0]);
 }
 
 TEST_F(GameWorldScreenTest, SpawnsRespectTheShipTypeAndTheOtherShip) {
@@ -259,29 +261,29 @@ TEST_F(GameWorldScreenTest, SpawnsRespectTheShipTypeAndTheOtherShip) {
     system->GetPlayer(1).powerLevel = 3;
     system->GetPlayer(2).shipType = 7;
     screen->SpawnPlayers(3);
-    ASSERT_NE(screen->ships[0], nullptr);
-    EXPECT_EQ(screen->ships[1], nullptr) << "no ship of an unknown type";
-    EXPECT_EQ(screen->ships[0]->GetShipType(), 2);
-    EXPECT_EQ(screen->ships[0]->GetPowerLevel(), 3);
-    EXPECT_EQ(screen->ships[0]->entryFlag, 1);
-    EXPECT_FLOAT_EQ(screen->ships[0]->moveSpeed, 0.08f);
+    ASSERT_NE(screen->GetShips()[0], nullptr);
+    EXPECT_EQ(screen->GetShips()[1], nullptr) << "no ship of an unknown type";
+    EXPECT_EQ(screen->GetShips()[0]->GetShipType(), 2);
+    EXPECT_EQ(screen->GetShips()[0]->GetPowerLevel(), 3);
+    EXPECT_EQ(screen->GetShips()[0]->entryFlag, 1);
+    EXPECT_FLOAT_EQ(screen->GetShips()[0]->moveSpeed, 0.08f);
 
     // The respawn x stays within 6.5 of the other ship.
     system->GetPlayer(2).shipType = 1;
-    screen->ships[0]->SetPosition({-4.0f, 0.0f, 0.0f});
+    screen->GetShips()[0]->SetPosition({-4.0f, 0.0f, 0.0f});
     screen->SpawnPlayers(2);
-    ASSERT_NE(screen->ships[1], nullptr);
-    EXPECT_EQ(screen->ships[1]->GetPosition().x, 0.0f);
-    screen->ships[0]->SetPosition({-8.0f, 0.0f, 0.0f});
+    ASSERT_NE(screen->GetShips()[1], nullptr);
+    EXPECT_EQ(screen->GetShips()[1]->GetPosition().x, 0.0f);
+    screen->GetShips()[0]->SetPosition({-8.0f, 0.0f, 0.0f});
     screen->SpawnPlayers(2);
-    EXPECT_FLOAT_EQ(screen->ships[1]->GetPosition().x, -1.5f);
+    EXPECT_FLOAT_EQ(screen->GetShips()[1]->GetPosition().x, -1.5f);
 
     // The front-end spawn replaces the ships, at fixed places, with the players' inputs.
     screen->SpawnPlayersAtStart(3);
-    EXPECT_EQ(screen->ships[0]->GetPosition().x, -2.0f);
-    EXPECT_EQ(screen->ships[1]->GetPosition().x, 2.0f);
-    EXPECT_EQ(screen->ships[0]->GetPowerLevel(), 0);
-    EXPECT_NE(screen->ships[0]->GetInput().Get(), screen->ships[1]->GetInput().Get());
+    EXPECT_EQ(screen->GetShips()[0]->GetPosition().x, -2.0f);
+    EXPECT_EQ(screen->GetShips()[1]->GetPosition().x, 2.0f);
+    EXPECT_EQ(screen->GetShips()[0]->GetPowerLevel(), 0);
+    EXPECT_NE(screen->GetShips()[0]->GetInput().Get(), screen->GetShips()[1]->GetInput().Get());
     EXPECT_EQ(log.Count("SpawnPlayersAtStart"), 2);
 }
 
@@ -292,16 +294,16 @@ TEST_F(GameWorldScreenTest, FiringFollowsTheScreensState) {
     const Vec3 at{0.0f, 0.0f, 2.0f};
     const Vec3 v{0.0f, 0.0f, -0.1f};
     EXPECT_NE(screen->FireEnemyBullet(at, v, 3, 1.0f), nullptr);
-    EXPECT_EQ(CountChildren<EffectModel>(*screen->effectParent), 1);
+    EXPECT_EQ(CountChildren<EffectModel>(*screen->GetEffectParent()), 1);
     EXPECT_EQ(log.Count("SpawnEffect"), 1);
     EXPECT_EQ(screen->FireEnemyBullet(at, {0.0f, 0.5f, 0.0f}, 3, 1.0f), nullptr);
     screen->SetBombActive(true);
-    screen->bombOwnerMask = 1;
+    screen->SetBombOwnerMask(1);
     EXPECT_EQ(screen->FireEnemyBullet(at, v, 3, 1.0f), nullptr);
     EXPECT_FALSE(screen->CanPlayerAct(1));
     EXPECT_TRUE(screen->CanPlayerAct(2));
     screen->SetBombActive(false);
-    EXPECT_EQ(screen->bombOwnerMask, 0);
+    EXPECT_EQ(screen->GetBombOwnerMask(), 0);
     screen->BeginStageClear();
     screen->BeginStageClear();
     EXPECT_EQ(CountChildren<ResultScreen>(*screen), 1);
@@ -396,7 +398,7 @@ TEST_F(GameWorldScreenTest, MusicOffTouchesNoCue) {
     Enter(1);
     for (int i = 0; i < 500; ++i)
         Step();
-    ASSERT_NE(screen->ships[0], nullptr);
+    ASSERT_NE(screen->GetShips()[0], nullptr);
     screen->BeginStageClear();
     for (int i = 0; i < 500; ++i)
         Step();
@@ -412,7 +414,7 @@ TEST_F(GameWorldScreenTest, DeletingTheScreenMidStageIsClean) {
     Enter(1);
     Enter(2);
     ASSERT_TRUE(StartWorld());
-    ASSERT_GE(StepUntil([&] { return screen->ships[0] && screen->ships[1]; }, 5), 0);
+    ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] && screen->GetShips()[1]; }, 5), 0);
     Step();
     for (int i = 0; i < 20; ++i) {
         screen->FireEnemyBullet({0.0f, 0.0f, 3.0f}, {0.01f * float(i), 0.0f, -0.05f}, i, 1.0f);
@@ -424,7 +426,7 @@ TEST_F(GameWorldScreenTest, DeletingTheScreenMidStageIsClean) {
     }
     for (int i = 0; i < 5; ++i)
         Step();
-    EXPECT_GT(screen->Bullets().GetEnemyBulletCount(), 0);
+    EXPECT_GT(screen->GetEnemyBullets().GetEnemyBulletCount(), 0);
     EXPECT_GT(screen->GetSparkCount(), 0);
     delete screen;
     EXPECT_TRUE(screenGone);

@@ -35,7 +35,7 @@ class HudTest : public testing::Test, public WorldScreenFixture {
         AddScreen();
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr; }, 10), 0);
+        ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr; }, 10), 0);
         hud = std::make_unique<Hud>(*screen);
         Flush();
     }

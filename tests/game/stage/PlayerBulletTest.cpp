@@ -43,16 +43,16 @@ class PlayerBulletTest : public testing::Test, public WorldScreenFixture {
     void SetUp() override {
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr; }, 10), 0);
+        ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr; }, 10), 0);
     }
     PlayerBullet* Fire(const Vec3& at, const Vec3& velocity, int32_t slot = 0) {
         AttackVector attack;
         attack.values[3] = 2.5f;
-        return new PlayerBullet(screen->playerShotParent, at, velocity, screen, 1, slot, 0, attack);
+        return new PlayerBullet(screen->GetPlayerShotParent(), at, velocity, screen, 1, slot, 0, attack);
     }
     bool Exists(const PlayerBullet* bullet) {
-        TreeNode* node = screen->playerShotParent->firstChild;
-        for (int32_t i = 0; i < screen->playerShotParent->childCount; ++i, node = node->next) {
+        TreeNode* node = screen->GetPlayerShotParent()->firstChild;
+        for (int32_t i = 0; i < screen->GetPlayerShotParent()->childCount; ++i, node = node->next) {
             if (node == bullet)
                 return true;
         }

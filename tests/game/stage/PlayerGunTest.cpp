@@ -33,12 +33,13 @@ class RecordingGun : public PlayerGun {
     RecordingGun(TaskObject* parent, GameWorldScreen* screen, GunKind kind, const int* clock)
         : PlayerGun(parent, screen, 1, kind), clock(clock) {}
     void FireShot() override {
-        int32_t& live = OwnerScreen()->GetPlayerSlot(1)[GetSlotIndex()];
+        int32_t& live = OwnerScreen()->Players().GetPlayerSlot(1)[GetSlotIndex()];
         const int32_t before = live;
         PlayerGun::FireShot();
         Shot shot{*clock, GetShotsLeft(), live != before, -1, -1, {}, {}};
         if (shot.made) {
-            auto* newest = static_cast<PlayerBullet*>(OwnerScreen()->playerShotParent->firstChild->prev);
+            auto* newest =
+                static_cast<PlayerBullet*>(OwnerScreen()->Players().GetPlayerShotParent()->firstChild->prev);
             shot.slot = newest->GetGunSlot();
             shot.level = newest->GetShotLevel();
             shot.attack = newest->GetAttack();
@@ -64,8 +65,8 @@ class PlayerGunTest : public testing::Test, public WorldScreenFixture {
         StraightShot::ResetMadeCounts();
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr; }, 10), 0);
-        ship = screen->ships[0];
+        ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr; }, 10), 0);
+        ship = screen->GetShips()[0];
         // The ship's own guns stay quiet: no buttons, no auto fire.
         ship->SetInput(ScriptedInput({}));
         ship->SetAutoFire(0);
@@ -274,7 +275,7 @@ TEST_F(PlayerGunTest, StraightShotsShowTheirHitEffectOnEveryFourthMadeAndTheirCe
         StraightShot::ResetMadeCounts();
         StraightShot* shots[4];
         for (StraightShot*& shot : shots)
-            shot = new StraightShot(c.kind, screen->playerShotParent, at, still, screen, 1, 5, 2,
+            shot = new StraightShot(c.kind, screen->GetPlayerShotParent(), at, still, screen, 1, 5, 2,
                                     AttackVector{});
         EXPECT_EQ(StraightShot::MadeCount(c.kind), 4);
         EXPECT_EQ(shots[0]->SpriteCell(), c.cellAtLevel2);
@@ -282,8 +283,8 @@ TEST_F(PlayerGunTest, StraightShotsShowTheirHitEffectOnEveryFourthMadeAndTheirCe
         shots[0]->OnHit();
         EXPECT_EQ(log.Count("SpawnItem") - items, c.item ? 1 : 0);
         EXPECT_EQ(log.Count("SpawnEffect") - effects, 1);
-        StraightShot* fifth =
-            new StraightShot(c.kind, screen->playerShotParent, at, still, screen, 1, 5, 7, AttackVector{});
+        StraightShot* fifth = new StraightShot(c.kind, screen->GetPlayerShotParent(), at, still, screen, 1, 5,
+                                               7, AttackVector{});
         shots[1]->OnHit();  // five made: no effect
         EXPECT_EQ(log.Count("SpawnEffect") - effects, 1);
         EXPECT_EQ(fifth->SpriteCell(), -1);  // no such level: not drawn

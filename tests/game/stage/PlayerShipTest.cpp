@@ -29,15 +29,16 @@ class PlayerShipTest : public testing::Test, public WorldScreenFixture {
         if (both)
             Enter(2);
         EXPECT_TRUE(StartWorld());
-        EXPECT_GE(StepUntil([&] { return screen->ships[0] && (!both || screen->ships[1]); }, 10), 0);
-        for (PlayerShip* ship : screen->ships) {
+        EXPECT_GE(StepUntil([&] { return screen->GetShips()[0] && (!both || screen->GetShips()[1]); }, 10),
+                  0);
+        for (PlayerShip* ship : screen->GetShips()) {
             if (ship == nullptr)
                 continue;
             ship->entrySteps = PlayerShip::kEntrySteps;
             ship->SetProtection(0, 0);
             ship->SetInput(ScriptedInput({}));
         }
-        PlayerShip* ship = screen->ships[0];
+        PlayerShip* ship = screen->GetShips()[0];
         ship->SetPosition(at);
         return ship;
     }
@@ -127,7 +128,7 @@ TEST_F(PlayerShipTest, SteersDuringItsOwnBombAndTheClearButNeitherFiresNorCharge
 
 TEST_F(PlayerShipTest, APartnerFarToTheRightBlocksMovingLeft) {
     PlayerShip* ship = Ready({0, 0, 0}, true);
-    screen->ships[1]->SetPosition({7.3f, 0, 0});
+    screen->GetShips()[1]->SetPosition({7.3f, 0, 0});
     Fly(ship, {kLeft});
     EXPECT_EQ(ship->GetPosition().x, 0.0f);
     Fly(ship, {kRight});
@@ -218,7 +219,7 @@ TEST_F(PlayerShipTest, TwoBulletsOnAnUnprotectedShipAreSpentAndItDiesSeventyStep
     ASSERT_GE(hitStep, 0);
     EXPECT_EQ(log.Count("PlaySe", "43"), 2) << "every bullet over the ship is spent";
     const int hitAt = log.Events().back().step;
-    const int steps = StepUntil([&] { return screen->ships[0] != ship; }, 80);
+    const int steps = StepUntil([&] { return screen->GetShips()[0] != ship; }, 80);
     EXPECT_EQ(steps, PlayerShip::kDeathSteps);
     const int goneAt = StepOf("KillPlayers", "1");
     EXPECT_EQ(goneAt - hitAt, PlayerShip::kDeathSteps);

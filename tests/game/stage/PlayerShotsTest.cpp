@@ -43,21 +43,21 @@ class PlayerShotsTest : public testing::Test, public WorldScreenFixture {
     void SetUp() override {
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr; }, 10), 0);
+        ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr; }, 10), 0);
     }
     Ship2SubBullet* Homing(const Vec3& at, float speed) {
-        return new Ship2SubBullet(screen->playerShotParent, at, {0.0f, 0.0f, speed}, screen, 1, 1, 0,
+        return new Ship2SubBullet(screen->GetPlayerShotParent(), at, {0.0f, 0.0f, speed}, screen, 1, 1, 0,
                                   AttackVector{}, speed);
     }
     Ship3PodBullet* Pod(const Vec3& at, const Vec3& direction, int32_t level = 0) {
-        return new Ship3PodBullet(screen->playerShotParent, at, direction, 0.15f, screen, 1, 2, level,
+        return new Ship3PodBullet(screen->GetPlayerShotParent(), at, direction, 0.15f, screen, 1, 2, level,
                                   AttackVector{});
     }
     template <typename Shot>
     std::vector<Shot*> Shots() {
         std::vector<Shot*> found;
-        TreeNode* node = screen->playerShotParent->firstChild;
-        for (int32_t i = 0; i < screen->playerShotParent->childCount; ++i, node = node->next) {
+        TreeNode* node = screen->GetPlayerShotParent()->firstChild;
+        for (int32_t i = 0; i < screen->GetPlayerShotParent()->childCount; ++i, node = node->next) {
             if (auto* shot = dynamic_cast<Shot*>(node))
                 found.push_back(shot);
         }
@@ -177,8 +177,8 @@ TEST_F(PlayerShotsTest, APodShotHitScoresTheSquareQuietlyAndLeavesABlast) {
 
 TEST_F(PlayerShotsTest, ABlastGrowsToItsLevelSizeStrikesEveryStepAndEndsWithItsLife) {
     auto* target = new LiveTarget(screen, {0.0f, 0.0f, 0.0f});
-    auto* blast = new Ship3PodBlast(screen->playerShotParent, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, screen,
-                                    1, 2, 3, AttackVector{});
+    auto* blast = new Ship3PodBlast(screen->GetPlayerShotParent(), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f},
+                                    screen, 1, 2, 3, AttackVector{});
     EXPECT_EQ(blast->noSpark, 1);
     EXPECT_NEAR(Vec3Length(blast->GetScale()), 0.07f, 1e-6f);
     std::vector<float> sizes;

@@ -33,7 +33,7 @@ class PodPairTest : public testing::Test, public WorldScreenFixture {
     void SetUp() override {
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr; }, 10), 0);
+        ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr; }, 10), 0);
     }
     PodPair* Pair(int32_t type) { return new PodPair(screen->GetWorldRoot(), type); }
     // A ship of the type under the scene, out of its entry flight.
@@ -143,8 +143,8 @@ TEST_F(PodPairTest, TheFourthTypesPodGunsHangUnderThePodsAndScatterBackward) {
         Random before = screen->GetRandom();
         Step();
         int made = 0;
-        TreeNode* node = screen->playerShotParent->firstChild;
-        for (int32_t n = 0; n < screen->playerShotParent->childCount; ++n, node = node->next) {
+        TreeNode* node = screen->GetPlayerShotParent()->firstChild;
+        for (int32_t n = 0; n < screen->GetPlayerShotParent()->childCount; ++n, node = node->next) {
             auto* shot = dynamic_cast<Ship3PodBullet*>(node);
             if (shot == nullptr || !known.insert(node).second)
                 continue;

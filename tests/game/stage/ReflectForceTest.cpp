@@ -61,8 +61,8 @@ class ReflectForceTest : public testing::Test, public WorldScreenFixture {
     PlayerShip* Ready() {
         Enter(1);
         EXPECT_TRUE(StartWorld());
-        EXPECT_GE(StepUntil([&] { return screen->ships[0] != nullptr; }, 10), 0);
-        ship = screen->ships[0];
+        EXPECT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr; }, 10), 0);
+        ship = screen->GetShips()[0];
         ship->entrySteps = PlayerShip::kEntrySteps;
         ship->SetProtection(0, 0);
         ship->SetPosition({0.0f, 0.0f, 0.0f});
@@ -235,7 +235,7 @@ TEST_F(ReflectForceTest, BulletsInTheFieldAreScoredByAgeTurnedBackAndSpent) {
     }
     log.Clear();
     const uint64_t scoreBefore = system->GetPlayer(1).score;
-    const int32_t reflectedBefore = screen->Bullets().GetReflectedBulletCount();
+    const int32_t reflectedBefore = screen->GetEnemyBullets().GetReflectedBulletCount();
     Fly({kShot});
     int32_t scores = 0;
     for (const WorldEvent& event : log.Events())
@@ -245,10 +245,10 @@ TEST_F(ReflectForceTest, BulletsInTheFieldAreScoredByAgeTurnedBackAndSpent) {
         EXPECT_EQ(log.Count("AddScore", "1 " + std::to_string(s.score)), s.score == 1 ? 2 : 1);
     EXPECT_EQ(system->GetPlayer(1).score - scoreBefore, 2u * (95 * 95 + 1 + 1)) << "times the multiplier";
     EXPECT_EQ(log.Count("FireReflectedBullet", "1"), 3);
-    ASSERT_EQ(screen->Bullets().GetReflectedBulletCount(), reflectedBefore + 3);
+    ASSERT_EQ(screen->GetEnemyBullets().GetReflectedBulletCount(), reflectedBefore + 3);
     // Newest first: the last bullet swept is at the head.
     std::vector<Vec3> velocities;
-    for (ReflectedBulletRecord* r = screen->Bullets().FirstReflectedBullet(); velocities.size() < 3;
+    for (ReflectedBulletRecord* r = screen->GetEnemyBullets().FirstReflectedBullet(); velocities.size() < 3;
          r = r->next)
         velocities.push_back(r->velocity);
     for (const Shot& s : shots) {

@@ -90,13 +90,14 @@ class ScoringTest : public testing::Test, public WorldScreenFixture {
     void StartWithShip() {
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr && screen->GetStageTime() > 0.0f; }, 10),
-                  0);
+        ASSERT_GE(
+            StepUntil([&] { return screen->GetShips()[0] != nullptr && screen->GetStageTime() > 0.0f; }, 10),
+            0);
     }
     PlayerRecord& Player(int player) { return system->GetPlayer(player); }
     // A pickup circle of player 1's ship over the whole screen, for this step.
     void CoverScreen() {
-        screen->HitLists().RegisterPlayerPickupCircle(screen->ships[0],
+        screen->HitLists().RegisterPlayerPickupCircle(screen->GetShips()[0],
                                                       screen->GetSceneRoot()->GetWorldPosition(), 1000.0f);
     }
     // A point of the play plane in the middle of the screen.
@@ -162,7 +163,7 @@ TEST_F(ScoringTest, SpawnItemMakesTheNamedDrop) {
         Random copy = screen->GetRandom();
         auto* item = dynamic_cast<ScoreItem*>(screen->SpawnItem(Middle(), {1.0f, 0.0f, 1.0f}, c.name));
         ASSERT_NE(item, nullptr) << c.name;
-        EXPECT_EQ(item->parent, screen->itemParent);
+        EXPECT_EQ(item->parent, screen->GetItemParent());
         EXPECT_EQ(item->value, c.value) << c.name;
         EXPECT_EQ(item->soundId, c.sound) << c.name;
         // Two draws either way; the valuable items then fly straight up.
@@ -213,9 +214,9 @@ TEST_F(ScoringTest, SpawnItemMakesTheNamedDrop) {
 // x and z (the line never meets the plane).
 TEST_F(ScoringTest, SpawnItemProjectsAlongTheSightLineOfASlantedCamera) {
     StartWithShip();
-    screen->cameraRig->SetPosition({3.0f, -4.0f, -5.0f});
-    screen->cameraRig->SetQuaternion(EulerToQuaternion(0.35f, -0.2f, 0.0f));
-    const Vec3 eye = screen->sceneCamera->GetWorldPosition();
+    screen->GetCameraRig()->SetPosition({3.0f, -4.0f, -5.0f});
+    screen->GetCameraRig()->SetQuaternion(EulerToQuaternion(0.35f, -0.2f, 0.0f));
+    const Vec3 eye = screen->GetCamera(GameWorldScreen::CameraId::kScene)->GetWorldPosition();
     const Vec3 middle = Middle();
     ASSERT_GT(std::hypot(eye.x - middle.x, eye.z - middle.z), 1.0f) << "the eye is off to the side";
     const Vec3 offsets[] = {
@@ -297,7 +298,7 @@ TEST_F(ScoringTest, AChipBelowTheScreenInAShipsReachIsPickedUpFirst) {
     screen->SpawnItem(below, {}, "BONUS_SR");
     ASSERT_EQ(screen->GetScoreChipCount(), 1);
     screen->ClearHitLists();
-    screen->HitLists().RegisterPlayerPickupCircle(screen->ships[0], below, 1000.0f);
+    screen->HitLists().RegisterPlayerPickupCircle(screen->GetShips()[0], below, 1000.0f);
     screen->UpdateScoreChips();
     EXPECT_EQ(screen->GetScoreChipCount(), 0);
     EXPECT_EQ(Count("PickUpScoreChip", "3 1"), 1);
@@ -345,7 +346,7 @@ TEST_F(ScoringTest, ScoreItemsPayByAgeAndCapTheMultiplier) {
 
 TEST_F(ScoringTest, PowerAndBombItemsWaitThenReward) {
     StartWithShip();
-    PlayerShip* ship = screen->ships[0];
+    PlayerShip* ship = screen->GetShips()[0];
     auto spawn = [&](const char* name) {
         auto* item = static_cast<PowerItem*>(screen->SpawnItem(Middle(), {}, name));
         screen->ClearHitLists();
@@ -434,7 +435,7 @@ TEST_F(ScoringTest, KillPlayersDropsPowerAndSpendsAShip) {
         int32_t expected;
     } const cases[] = {{3, 2}, {10, 10}, {1, 0}};
     for (const Case& c : cases) {
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr; }, 10), 0);
+        ASSERT_GE(StepUntil([&] { return screen->GetShips()[0] != nullptr; }, 10), 0);
         Player(1).shipStock = c.stock;
         Player(1).powerLevel = 3;
         Player(1).chain = 40;
@@ -442,20 +443,20 @@ TEST_F(ScoringTest, KillPlayersDropsPowerAndSpendsAShip) {
         TaskObject* popup = screen->CreateFallingSprite({}, {100.0f, 100.0f, 0.0f}, 3, 1);
         ASSERT_NE(popup, nullptr);
         auto* popups = static_cast<TaskObject*>(popup->parent);
-        const int before = screen->itemParent->childCount;
+        const int before = screen->GetItemParent()->childCount;
         Events().clear();
         screen->KillPlayers(1);
         int powers = 0;
-        TreeNode* node = screen->itemParent->firstChild;
-        for (int32_t i = 0; i < screen->itemParent->childCount; ++i, node = node->next)
+        TreeNode* node = screen->GetItemParent()->firstChild;
+        for (int32_t i = 0; i < screen->GetItemParent()->childCount; ++i, node = node->next)
             powers += dynamic_cast<PowerItem*>(static_cast<TaskObject*>(node)) != nullptr ? 1 : 0;
-        EXPECT_EQ(screen->itemParent->childCount - before, 3);
+        EXPECT_EQ(screen->GetItemParent()->childCount - before, 3);
         EXPECT_GE(powers, 3);
         EXPECT_EQ(Player(1).powerLevel, 0);
         EXPECT_EQ(Player(1).chain, 0);
         EXPECT_EQ(Player(1).bombStock, settings.bombStock);
         EXPECT_EQ(Player(1).shipStock, c.expected);
-        EXPECT_EQ(screen->ships[0], nullptr);
+        EXPECT_EQ(screen->GetShips()[0], nullptr);
         EXPECT_EQ(popups->childCount, 0) << "the player's pop-ups go";
         bool nameEntry = false;
         for (const auto& [code, argument] : Events())

@@ -33,8 +33,9 @@ class ShotSpriteOrderTest : public testing::Test, public WorldScreenFixture {
         AddScreen();
         Enter(1);
         ASSERT_TRUE(StartWorld());
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr && screen->GetStageTime() > 0.0f; }, 10),
-                  0);
+        ASSERT_GE(
+            StepUntil([&] { return screen->GetShips()[0] != nullptr && screen->GetStageTime() > 0.0f; }, 10),
+            0);
     }
     // Triangles drawn from vertex lists in calls [from, to) of the device's log.
     int Triangles(size_t from, size_t to) const {
@@ -54,14 +55,16 @@ class ShotSpriteOrderTest : public testing::Test, public WorldScreenFixture {
 // camera submits them to each of its views, and go out with the draw set after the
 // ships, with the bullets.
 TEST_F(ShotSpriteOrderTest, ShotsAreQueuedOnceAfterTheShipsAndDrawnOverThem) {
-    PlayerShip* ship = screen->ships[0];
-    ASSERT_NE(screen->effectCamera, nullptr);
-    ASSERT_GT(screen->effectCamera->views.Count(), 1) << "a camera of several views";
+    PlayerShip* ship = screen->GetShips()[0];
+    ASSERT_NE(screen->GetCamera(GameWorldScreen::CameraId::kEffect), nullptr);
+    ASSERT_GT(screen->GetCamera(GameWorldScreen::CameraId::kEffect)->views.Count(), 1)
+        << "a camera of several views";
     const Vec3 at = ship->GetWorldPosition();
-    new StraightShot(StraightShotKind::Ship0Main, screen->playerShotParent, {at.x, at.y, at.z + 1.0f},
+    new StraightShot(StraightShotKind::Ship0Main, screen->GetPlayerShotParent(), {at.x, at.y, at.z + 1.0f},
                      {0.0f, 0.0f, 0.1f}, screen, 1, PlayerBullet::kUncountedSlot, 0, AttackVector{});
-    new StraightShot(StraightShotKind::Ship0Main, screen->playerShotParent, {at.x + 1.0f, at.y, at.z + 1.0f},
-                     {0.0f, 0.0f, 0.1f}, screen, 1, PlayerBullet::kUncountedSlot, 1, AttackVector{});
+    new StraightShot(StraightShotKind::Ship0Main, screen->GetPlayerShotParent(),
+                     {at.x + 1.0f, at.y, at.z + 1.0f}, {0.0f, 0.0f, 0.1f}, screen, 1,
+                     PlayerBullet::kUncountedSlot, 1, AttackVector{});
     auto* mark = new SubmitMark(ship, devices.gpu);
     const RefPtr<DrawCommandList>& list = screen->GetGameDrawer()->Commands();
 

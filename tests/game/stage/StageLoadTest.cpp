@@ -145,7 +145,7 @@ TEST(StageLightsTest, LightFilesBuildTheirNodesAndTheStageAlwaysHasAShadowMap) {
         EXPECT_EQ(ChildrenOf<SimpleFog>(world).size(), size_t(c.fog));
         const std::vector<ShadowmapNode*> maps = ChildrenOf<ShadowmapNode>(f.SceneRoot());
         ASSERT_EQ(maps.size(), size_t(c.shadowMaps));
-        ShadowmapNode* kept = f.screen->shadowMapNode;
+        ShadowmapNode* kept = f.screen->GetShadowMapNode();
         ASSERT_EQ(kept, maps.back());
         EXPECT_FLOAT_EQ(kept->parameters[0].defaultValue, c.shadowNear);
         switch (c.shadow) {
@@ -253,7 +253,7 @@ TEST(StageViewsTest, EachCameraDrawsEachGroupWithItsGenerators) {
     for (int c = 0; c < 5; ++c) {
         CameraNode& camera = *s.GetCamera(C(c));
         ASSERT_EQ(camera.views.Count(), viewCounts[c]);
-        EXPECT_EQ(camera.parent, static_cast<TreeNode*>(s.cameraRig));
+        EXPECT_EQ(camera.parent, static_cast<TreeNode*>(s.GetCameraRig()));
         for (int32_t v = 0; v < camera.views.Count(); ++v) {
             const RenderView& view = *camera.views[v];
             EXPECT_EQ(view.clear.flags, 0u);
@@ -263,17 +263,18 @@ TEST(StageViewsTest, EachCameraDrawsEachGroupWithItsGenerators) {
             EXPECT_EQ(view.target.Get() == static_cast<TextureBase*>(s.screenTarget.Get()), !water);
         }
     }
-    EXPECT_EQ(s.cameraRig->ControllerCount(), 1);
-    EXPECT_NE(s.textureProjection, nullptr);
+    EXPECT_EQ(s.GetCameraRig()->ControllerCount(), 1);
+    EXPECT_NE(s.GetTextureProjection(), nullptr);
     // The spawn parents come after the model's nodes and the shadow map.
     const std::vector<TreeNode*> children = Children(f.SceneRoot());
     const auto at = [&](TreeNode* node) {
         return std::find(children.begin(), children.end(), node) - children.begin();
     };
-    for (TreeNode* parent : {static_cast<TreeNode*>(s.playerShotParent), static_cast<TreeNode*>(s.itemParent),
-                             static_cast<TreeNode*>(s.effectParent), static_cast<TreeNode*>(s.underlayParent),
-                             static_cast<TreeNode*>(s.bomberParent)})
-        EXPECT_LT(at(s.shadowMapNode), at(parent));
+    for (TreeNode* parent :
+         {static_cast<TreeNode*>(s.GetPlayerShotParent()), static_cast<TreeNode*>(s.GetItemParent()),
+          static_cast<TreeNode*>(s.GetEffectParent()), static_cast<TreeNode*>(s.GetUnderlayParent()),
+          static_cast<TreeNode*>(s.GetBomberParent())})
+        EXPECT_LT(at(s.GetShadowMapNode()), at(parent));
 }
 
 // One frame's passes: "Render camera subtree" and "Clear target flags".
@@ -299,7 +300,7 @@ TEST(WorldDrawTest, PassesInOrderInLiveAndDemoPlayWithAndWithoutABomb) {
         // Outside live play no ship comes by itself.
         if (!live)
             f.screen->SpawnPlayers(1);
-        ASSERT_GE(f.StepUntil([&] { return f.screen->ships[0] != nullptr; }, 20), 0);
+        ASSERT_GE(f.StepUntil([&] { return f.screen->GetShips()[0] != nullptr; }, 20), 0);
         std::vector<std::string> expected = {"Render shadow all"};
         if (live)
             expected.push_back("Clear screen 3");
@@ -323,8 +324,10 @@ TEST(WorldDrawTest, AfterAFrameTheTreeIsWholeAndTheSpawnParentsEndTheScene) {
     f.plainWorld = true;
     f.Enter(3);
     ASSERT_TRUE(f.StartWorld());
-    ASSERT_GE(f.StepUntil([&] { return f.screen->ships[0] != nullptr && f.screen->ships[1] != nullptr; }, 20),
-              0);
+    ASSERT_GE(
+        f.StepUntil([&] { return f.screen->GetShips()[0] != nullptr && f.screen->GetShips()[1] != nullptr; },
+                    20),
+        0);
     GameWorldScreen& s = *f.screen;
     TreeNode* sceneParent = s.GetStageScene()->sceneRoot->parent;
     DrawFrame(f);
@@ -332,9 +335,9 @@ TEST(WorldDrawTest, AfterAFrameTheTreeIsWholeAndTheSpawnParentsEndTheScene) {
     std::vector<TreeNode*> children = Children(f.SceneRoot());
     ASSERT_GE(children.size(), 7u);
     const std::vector<TreeNode*> tail(children.end() - 7, children.end());
-    const std::vector<TreeNode*> expected = {s.underlayParent,   s.effectParent, s.bomberParent,
-                                             s.playerShotParent, s.ships[0],     s.ships[1],
-                                             s.itemParent};
+    const std::vector<TreeNode*> expected = {
+        s.GetUnderlayParent(), s.GetEffectParent(), s.GetBomberParent(), s.GetPlayerShotParent(),
+        s.GetShips()[0],       s.GetShips()[1],     s.GetItemParent()};
     EXPECT_EQ(tail, expected);
     // The next frame leaves the order as it is.
     DrawFrame(f);

@@ -24,12 +24,12 @@ class StageRulesTest : public testing::Test, public WorldScreenFixture {
         ASSERT_TRUE(StartWorld());
         ASSERT_GE(StepUntil(
                       [&] {
-                          return (!(mask & 1) || screen->ships[0]) && (!(mask & 2) || screen->ships[1]) &&
-                                 screen->GetStageTime() > 0.0f;
+                          return (!(mask & 1) || screen->GetShips()[0]) &&
+                                 (!(mask & 2) || screen->GetShips()[1]) && screen->GetStageTime() > 0.0f;
                       },
                       10),
                   0);
-        for (PlayerShip* ship : screen->ships) {
+        for (PlayerShip* ship : screen->GetShips()) {
             if (ship != nullptr)
                 ship->SetInput(ScriptedInput({}));
         }
@@ -56,20 +56,22 @@ TEST_F(StageRulesTest, AShipRespawnsAtTheXItDiedAt) {
     system->GetPlayer(1).shipStock = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.partner && screen->ships[1] == nullptr) {
+        if (c.partner && screen->GetShips()[1] == nullptr) {
             Enter(2);
-            ASSERT_GE(StepUntil([&] { return screen->ships[1] != nullptr; }, 5), 0);
-            screen->ships[1]->SetInput(ScriptedInput({}));
+            ASSERT_GE(StepUntil([&] { return screen->GetShips()[1] != nullptr; }, 5), 0);
+            screen->GetShips()[1]->SetInput(ScriptedInput({}));
         }
-        PlayerShip* ship = screen->ships[0];
+        PlayerShip* ship = screen->GetShips()[0];
         ship->SetPosition({c.deathX, 0.0f, 1.0f});
         if (c.partner)
-            screen->ships[1]->SetPosition({c.partnerX, 0.0f, 0.0f});
+            screen->GetShips()[1]->SetPosition({c.partnerX, 0.0f, 0.0f});
         // The last step of a death sequence.
         ship->dying = 1;
         ship->deathCountdown = 1;
-        ASSERT_GE(StepUntil([&] { return screen->ships[0] != nullptr && screen->ships[0] != ship; }, 5), 0);
-        PlayerShip* again = screen->ships[0];
+        ASSERT_GE(
+            StepUntil([&] { return screen->GetShips()[0] != nullptr && screen->GetShips()[0] != ship; }, 5),
+            0);
+        PlayerShip* again = screen->GetShips()[0];
         again->SetInput(ScriptedInput({}));
         EXPECT_FLOAT_EQ(again->GetPosition().x, c.respawnX);
         // Spawned at -6; the entry flight may have begun.
@@ -80,15 +82,15 @@ TEST_F(StageRulesTest, AShipRespawnsAtTheXItDiedAt) {
 // With no ship the world stands, but the items and the players' shots move on.
 TEST_F(StageRulesTest, ItemsAndShotsMoveWhileTheWorldIsFrozen) {
     ASSERT_TRUE(StartWorld());
-    ASSERT_EQ(screen->ships[0], nullptr);
-    ASSERT_EQ(screen->ships[1], nullptr);
+    ASSERT_EQ(screen->GetShips()[0], nullptr);
+    ASSERT_EQ(screen->GetShips()[1], nullptr);
     const Vec3 middle = screen->GetSceneRoot()->GetWorldPosition();
     // Worth 100: launched straight up at 0.12, slowing by 0.003 a step.
     auto* item = dynamic_cast<ScoreItem*>(screen->SpawnItem(middle, {}, "BONUS_L"));
     ASSERT_NE(item, nullptr);
     auto* shot =
-        new StraightShot(StraightShotKind::Ship0Main, screen->playerShotParent, middle, {0.0f, 0.0f, 0.1f},
-                         screen, 1, PlayerBullet::kUncountedSlot, 0, AttackVector{});
+        new StraightShot(StraightShotKind::Ship0Main, screen->GetPlayerShotParent(), middle,
+                         {0.0f, 0.0f, 0.1f}, screen, 1, PlayerBullet::kUncountedSlot, 0, AttackVector{});
     const Vec3 itemAt = item->GetPosition();
     const Vec3 shotAt = shot->GetPosition();
     const float stageTime = screen->GetStageTime();
@@ -117,7 +119,7 @@ TEST_F(StageRulesTest, TheBombEndsOnlyOnceTheBombersClockIsPastItsEnd) {
         SCOPED_TRACE(c.name);
         system->GetPlayer(1).bombStock = 3;
         screen->LaunchBomb(1);
-        auto* bomber = dynamic_cast<BomberModel*>(screen->bomber.Get());
+        auto* bomber = dynamic_cast<BomberModel*>(screen->GetBomber());
         ASSERT_NE(bomber, nullptr);
         ASSERT_TRUE(screen->IsBombActive());
         // The clock adds the step period a step; the end is set by the same sums.
@@ -135,7 +137,7 @@ TEST_F(StageRulesTest, TheBombEndsOnlyOnceTheBombersClockIsPastItsEnd) {
             ++active;
         }
         EXPECT_EQ(active, c.activeSteps);
-        StepUntil([&] { return screen->bomber == nullptr; }, 3);
+        StepUntil([&] { return screen->GetBomber() == nullptr; }, 3);
     }
 }
 

@@ -240,14 +240,15 @@ TEST(StageTracesTest, ReplayWithoutTracesGivesNoInput) {
     // Past the ships' entry, then the live pads push and bomb.
     for (int step = 0; step < 120; ++step)
         replay.StepWithPads(0, 0);
-    ASSERT_NE(replay.screen->ships[0], nullptr);
-    ASSERT_NE(replay.screen->ships[1], nullptr);
-    const float x0 = replay.screen->ships[0]->GetPosition().x, x1 = replay.screen->ships[1]->GetPosition().x;
+    ASSERT_NE(replay.screen->GetShips()[0], nullptr);
+    ASSERT_NE(replay.screen->GetShips()[1], nullptr);
+    const float x0 = replay.screen->GetShips()[0]->GetPosition().x,
+                x1 = replay.screen->GetShips()[1]->GetPosition().x;
     for (int step = 0; step < 60; ++step)
         replay.StepWithPads(PlayerShip::kLeft | PlayerShip::kBomb, PlayerShip::kRight | PlayerShip::kBomb);
     EXPECT_EQ(replay.log.Count("LaunchBomb"), 0);
-    EXPECT_EQ(replay.screen->ships[0]->GetPosition().x, x0);
-    EXPECT_EQ(replay.screen->ships[1]->GetPosition().x, x1);
+    EXPECT_EQ(replay.screen->GetShips()[0]->GetPosition().x, x0);
+    EXPECT_EQ(replay.screen->GetShips()[1]->GetPosition().x, x1);
 }
 
 }  // namespace
@@ -308,11 +309,12 @@ TEST(StageTracesTest, AReplayedShipFliesItsRecordsAndStopsWhenTheyEnd) {
     ASSERT_TRUE(replay.StartWorld());
     for (int step = 0; step < 90; ++step)
         replay.StepWithPads(PlayerShip::kLeft, PlayerShip::kLeft);
-    ASSERT_NE(replay.screen->ships[0], nullptr);
-    EXPECT_NEAR(replay.screen->ships[0]->GetPosition().x, 3.0f, 1e-4f);
+    ASSERT_NE(replay.screen->GetShips()[0], nullptr);
+    EXPECT_NEAR(replay.screen->GetShips()[0]->GetPosition().x, 3.0f, 1e-4f);
     for (int step = 0; step < 30; ++step)
         replay.StepWithPads(PlayerShip::kLeft, PlayerShip::kLeft);
-    EXPECT_NEAR(replay.screen->ships[0]->GetPosition().x, 3.0f, 1e-4f) << "still once the records ran out";
+    EXPECT_NEAR(replay.screen->GetShips()[0]->GetPosition().x, 3.0f, 1e-4f)
+        << "still once the records ran out";
 }
 
 TEST(StageTracesTest, TheTracesShipTypeChoosesTheReplayedShip) {
@@ -323,8 +325,8 @@ TEST(StageTracesTest, TheTracesShipTypeChoosesTheReplayedShip) {
     memory->files[stageId + "_1.trace"] = TraceImage(2, std::vector<uint32_t>(10, 0u));
     TraceRun replay(files, GameWorldScreen::kPlayReplay);
     ASSERT_TRUE(replay.StartWorld());
-    ASSERT_GE(replay.StepUntil([&] { return replay.screen->ships[0] != nullptr; }, 10), 0);
-    PlayerShip* ship = replay.screen->ships[0];
+    ASSERT_GE(replay.StepUntil([&] { return replay.screen->GetShips()[0] != nullptr; }, 10), 0);
+    PlayerShip* ship = replay.screen->GetShips()[0];
     EXPECT_EQ(ship->shipType, 2);
     ASSERT_NE(ship->model, nullptr);
     EXPECT_STREQ(ship->model->name.Text(), "sel_p02_fix");

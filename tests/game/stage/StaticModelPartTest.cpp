@@ -95,7 +95,7 @@ TEST_F(StaticModelPartTest, AMissingNameBindsTheEmptyFirstModel) {
 TEST_F(StaticModelPartTest, AStageObjectKeepsItsScreenAndStandsWhereItIsPut) {
     StaticModelRoot scene(&root);
     int storage = 0;
-    auto* screen = reinterpret_cast<GameWorldScreen*>(&storage);  // only compared, never used
+    auto* screen = reinterpret_cast<WorldServices*>(&storage);  // only compared, never used
     StaticModelPart cube(&scene, screen, {1.0f, 2.0f, -3.0f}, "placeholder_cube");
     EXPECT_EQ(cube.screen, screen);
     EXPECT_EQ(cube.name, "placeholder_cube");
