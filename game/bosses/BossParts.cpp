@@ -172,43 +172,8 @@ void BossWeaponModel::OnUpdatePre() {
 
 // ---------------------------------------------------------------------------------------
 
-static_assert(OpensWithSharedOps<SequenceOp>());
-
-void SequenceRunner::Run(EventTimeline& timeline) {
-    const SequenceAction& action = *this->action;
-    GameWorldScreen* world = section->world;
-    switch (action.op) {
-        case SequenceOp::kEmit:
-            section->Emit(action.emitter);
-            break;
-        case SequenceOp::kSeRandom:
-        case SequenceOp::kSe4:
-        case SequenceOp::kSe5:
-        case SequenceOp::kSwap:
-            section->RunSharedAction(SharedSectionOp(action.op));
-            break;
-        case SequenceOp::kBigBlast:
-            if (world != nullptr) {
-                const Vec3 at = section->GetWorldPosition();
-                TaskObject* effect =
-                    world->SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_BS01", Vec3{1.0f, 1.0f, 1.0f});
-                if (Object3D* node = effect != nullptr ? effect->AsObject3D() : nullptr) {
-                    const Vec3 p = node->GetPosition();
-                    node->SetPosition(Vec3{p.x, p.y, p.z - 1.0f});
-                }
-            }
-            break;
-        case SequenceOp::kEnd:
-        case SequenceOp::kKill:
-            TimelineKillCallback(*section, timeline);
-            break;
-        case SequenceOp::kStop:
-            timeline.Stop();
-            break;
-        case SequenceOp::kDurability:
-            section->durability = 0.0f;
-            break;
-    }
+void SectionActionRunner::Run(EventTimeline& timeline) {
+    section->RunAction(action, frame, timeline);
 }
 
 BossSection::BossSection(TaskObject* parentTask, NodeSpawnInfo& info, AttachKind kind, int32_t slotIndex,
@@ -225,19 +190,30 @@ BossSection::~BossSection() {
     DeleteChildren();
 }
 
-EventTimeline* BossSection::AddSequence(const SequenceStep* steps, int32_t count) {
+EventTimeline* BossSection::AddSequence(const SectionStep* steps, int32_t count) {
     EventTimeline* timeline = new EventTimeline(this);
     timelines.push_back(timeline);
-    AddSectionSteps(*timeline, this, steps, count, runners);
+    AddSteps(*timeline, steps, count);
     return timeline;
 }
 
-void BossSection::OnUpdatePre() {
-    const int32_t frame = GetStepCount();
+void BossSection::AddSteps(EventTimeline& timeline, const SectionStep* steps, int32_t count) {
+    AddSectionSteps(timeline, this, steps, count, runners);
+}
+
+void BossSection::AddAction(EventTimeline& timeline, int32_t frame, const SectionAction& action) {
+    AddSectionAction(timeline, frame, this, action, runners);
+}
+
+void BossSection::FeedSequences(int32_t frame) {
     const float fed = float(frame - lastFrame);
     for (EventTimeline* timeline : timelines)
         timeline->AddTime(fed);
     lastFrame = frame;
+}
+
+void BossSection::OnUpdatePre() {
+    FeedSequences(GetStepCount());
     if (hittable == 0)
         return;
     const Vec3 at = GetWorldPosition();
@@ -263,31 +239,64 @@ void BossSection::TakeBrokenMesh() {
     TakeMeshOf(*broken);
 }
 
-void BossSection::RunSharedAction(SharedSectionOp op) {
-    switch (op) {
-        case SharedSectionOp::kEmit:
+void BossSection::RunAction(const SectionAction& action, int32_t frame, EventTimeline& timeline) {
+    NoteAction(action, frame);
+    switch (action.op) {
+        case SectionOp::kEmit:
+            Emit(action.emitter, action.offset);
             break;
-        case SharedSectionOp::kSeRandom:
+        case SectionOp::kSeRandom:
             if (world != nullptr)
                 world->PlayExplosionSeRandom();
             break;
-        case SharedSectionOp::kSe4:
+        case SectionOp::kSe4:
             if (world != nullptr)
                 world->PlayExplosionSe4();
             break;
-        case SharedSectionOp::kSe5:
+        case SectionOp::kSe5:
             if (world != nullptr)
                 world->PlayExplosionSe5();
             break;
-        case SharedSectionOp::kSwap:
+        case SectionOp::kSwap:
             TakeBrokenMesh();
+            break;
+        case SectionOp::kBigBlast:
+            if (world != nullptr) {
+                TaskObject* effect = world->SpawnEffect(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f},
+                                                        "EXPLOSION_BS01", Vec3{1.0f, 1.0f, 1.0f});
+                Object3D* node = effect != nullptr ? effect->AsObject3D() : nullptr;
+                if (node != nullptr && action.drop != 0.0f) {
+                    const Vec3 p = node->GetPosition();
+                    node->SetPosition(Vec3{p.x, p.y, p.z - action.drop});
+                }
+            }
+            break;
+        case SectionOp::kKill:
+            TimelineKillCallback(*this, timeline);
+            break;
+        case SectionOp::kDurability:
+            durability = 0.0f;
+            break;
+        case SectionOp::kStop:
+            timeline.Stop();
+            break;
+        case SectionOp::kNotHittable:
+            SetHittable(false);
+            break;
+        case SectionOp::kOwn:
+            RunOwnAction(action.own, timeline);
             break;
     }
 }
 
-void BossSection::Emit(const EmitterSpec& spec) {
-    new ExplosionEmitter(this, world, spec.radius, spec.spawnsPerVolley, spec.interval, spec.volleys,
-                         spec.effect, 270.0f, spec.yawSpread, 0.1f, spec.speedSpread);
+void BossSection::Emit(const EmitterSpec& spec, const Vec3& offset) {
+    auto* emitter =
+        new ExplosionEmitter(this, world, spec.radius, spec.spawnsPerVolley, spec.interval, spec.volleys,
+                             spec.effect, spec.yaw, spec.yawSpread, spec.speed, spec.speedSpread);
+    if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f) {
+        const Vec3 p = emitter->GetPosition();
+        emitter->SetPosition(Vec3{p.x + offset.x, p.y + offset.y, p.z + offset.z});
+    }
 }
 
 void HoldPose(Object3D& node) {
