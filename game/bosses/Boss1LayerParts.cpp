@@ -187,17 +187,8 @@ Boss1WingRoot::Boss1WingRoot(TaskObject* parentTask, NodeSpawnInfo& info, Boss1W
                    side == Boss1Wing::kA ? kBoss1WingRootA : kBoss1WingRootB, kRootSpheres[int(side)], 6),
       wing(side) {
     death = AddSequence(kWingRootDeath);
-    static const char* const kLabels[2][kPatternCount] = {
-        {"wingA.0", "wingA.1", "wingA.2", "wingA.3", "wingA.4", "wingA.5", "wingA.6"},
-        {"wingB.0", "wingB.1", "wingB.2", "wingB.3", "wingB.4", "wingB.5", "wingB.6"}};
-    const char* const* labels = kLabels[int(side)];
-    patterns[0] = new Boss1WingSpray(this, world, wing, labels[0]);
-    patterns[1] = new Boss1WingLine(this, world, wing, labels[1]);
-    patterns[2] = new Boss1WingFan(this, world, wing, labels[2]);
-    patterns[3] = new Boss1WingSpiral(this, world, wing, labels[3]);
-    patterns[4] = new Boss1Ring(this, world, 30, 3, labels[4]);
-    patterns[5] = new Boss1Ring(this, world, 20, 2, labels[5]);
-    patterns[6] = new Boss1WingVolley(this, world, wing, labels[6]);
+    for (int32_t i = 0; i < kPatternCount; ++i)
+        patterns[i] = new BossPattern(this, world, kBoss1WingRows[int(side)][i]);
     cannon = new Boss1TwinCannon(this, world, wing);
 }
 

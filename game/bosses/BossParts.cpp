@@ -72,68 +72,6 @@ MeshObject* BrokenModelHolder::Slot(int32_t index) const {
 
 // ---------------------------------------------------------------------------------------
 
-BossPattern::BossPattern(TaskObject* parentTask, GameWorldScreen* ownerScreen, const char* label)
-    : ShotPatternBase(parentTask, ownerScreen), label(label) {}
-
-void BossPattern::Restart() {
-    if (WorldEventLog* log = BossLog(OwnerScreen()))
-        log->Record("BossPatternStart", label);
-    SetFiring(false);
-    SetFiring(true);
-}
-
-void BossPattern::Stop() {
-    if (WorldEventLog* log = BossLog(OwnerScreen()))
-        log->Record("BossPatternStop", label);
-    SetFiring(false);
-}
-
-void BossPattern::FireRadians(const Vec3& from, float angle, float speed, int32_t sprite, float size) {
-    if (OwnerScreen() == nullptr)
-        return;
-    const Vec3 velocity{-std::cos(angle) * speed, 0.0f, -std::sin(angle) * speed};
-    OwnerScreen()->FireEnemyBullet(from, velocity, sprite, size);
-}
-
-void BossPattern::FireBearing(const Vec3& from, float degrees, float speed, int32_t sprite, float size) {
-    if (OwnerScreen() == nullptr)
-        return;
-    Vec3 velocity;
-    AngleToDirection(velocity, ConvertAngleConvention(degrees), speed);
-    OwnerScreen()->FireEnemyBullet(from, velocity, sprite, size);
-}
-
-float BossPattern::ForwardAngle() {
-    const Vec3 forward = GetWorldForward();
-    return std::atan2(forward.z, forward.x);
-}
-
-float BossPattern::AimAtPlayer() {
-    const Vec3 at = GetWorldPosition();
-    return AngleToNearestPlayer(at.x, at.y, at.z);
-}
-
-void BossPattern::PlaceAt(const Vec3& offset) {
-    Vec3 pivot{0.0f, 0.0f, 0.0f};
-    if (Object3D* node = ParentNode())
-        pivot = node->GetPivot();
-    SetPosition(Vec3{pivot.x + offset.x, pivot.y + offset.y, pivot.z + offset.z});
-}
-
-void SwitchPatternIn(BossPattern* const* patterns, int32_t count, int32_t k) {
-    if (k < 0 || k / 2 >= count)
-        return;
-    BossPattern* pattern = patterns[k / 2];
-    if (pattern == nullptr)
-        return;
-    if (k % 2 == 0)
-        pattern->Restart();
-    else
-        pattern->Stop();
-}
-
-// ---------------------------------------------------------------------------------------
-
 BossWeaponModel::BossWeaponModel(TaskObject* parentTask, GameWorldScreen* ownerScreen, const char* modelName,
                                  const Vec3& placeOffset, bool turning)
     : StaticModelPart(parentTask), offset(placeOffset) {
@@ -152,9 +90,9 @@ BossWeaponModel::~BossWeaponModel() {
     delete tracker;
 }
 
-void BossWeaponModel::AddPattern(BossPattern* pattern) {
-    if (patternCount < kMaxPatterns)
-        patterns[patternCount++] = pattern;
+void BossWeaponModel::AddPatterns(const BossPatternRow* rows, int32_t count) {
+    for (int32_t i = 0; i < count && patternCount < kMaxPatterns; ++i)
+        patterns[patternCount++] = new BossPattern(this, screen, rows[i]);
 }
 
 void BossWeaponModel::OnUpdatePre() {

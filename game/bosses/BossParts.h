@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/String.h"
+#include "game/bosses/BossPattern.h"
 #include "game/bosses/EventTimeline.h"
 #include "game/objects/Enemy.h"
 #include "game/stage/AngleTracker.h"
@@ -60,36 +61,6 @@ class BrokenModelHolder : public StaticModelPart {
     std::vector<MeshObject*> slots;
 };
 
-// A shot pattern of a boss: a shot pattern with the helpers every boss weapon fires
-// through. Angles in degrees are bearings (0 = +z, 90 = +x); radians give the velocity
-// (-cos a, 0, -sin a) x speed.
-class BossPattern : public ShotPatternBase {
-  public:
-    BossPattern(TaskObject* parent, GameWorldScreen* screen, const char* label);
-
-    // Logs the switch, then the shooter's own.
-    void Restart();
-    void Stop();
-
-    const char* label;
-
-  protected:
-    // A draw in [0, 1) from the pattern's generator.
-    float NextUnit() { return float(Generator().Next()) * 2.3283064e-10f; }
-    void FireRadians(const Vec3& from, float angle, float speed, int32_t sprite, float size);
-    void FireBearing(const Vec3& from, float degrees, float speed, int32_t sprite, float size);
-    // atan2(z, x) of the pattern's world forward.
-    float ForwardAngle();
-    // The bearing from the pattern toward the nearest ship.
-    float AimAtPlayer();
-    // At the parent's pivot plus `offset`.
-    void PlaceAt(const Vec3& offset);
-};
-
-// Restarts (even k = 2i) or stops (odd k = 2i + 1) pattern i; anything else, or a
-// missing pattern, does nothing.
-void SwitchPatternIn(BossPattern* const* patterns, int32_t count, int32_t k);
-
 // A weapon model of a section: bound to its model, standing at the parent's pivot plus
 // an offset, owning its patterns, optionally turning its yaw toward the nearest ship.
 class BossWeaponModel : public StaticModelPart {
@@ -106,7 +77,8 @@ class BossWeaponModel : public StaticModelPart {
     float GetAngle() const { return angle; }
 
   protected:
-    void AddPattern(BossPattern* pattern);
+    // A pattern of each row, in order.
+    void AddPatterns(const BossPatternRow* rows, int32_t count);
 
     Vec3 offset;
     BossPattern* patterns[kMaxPatterns] = {};
