@@ -9,36 +9,38 @@ namespace {
 constexpr const char* kSmall = "EXPLOSION_ita_SA01";
 constexpr const char* kMedium = "EXPLOSION_ita_MA01";
 
-using Op = SequenceOp;
+using Op = SectionOp;
 
-SequenceAction Emit(float radius, int32_t spawns, int32_t interval, int32_t volleys, const char* effect,
-                    float yawSpread, float speedSpread) {
-    return SequenceAction{Op::kEmit, {radius, spawns, interval, volleys, effect, yawSpread, speedSpread}};
+// Every emitter of this boss throws its effects at 270 degrees, speed 0.1.
+constexpr SectionAction Emit(float radius, int32_t spawns, int32_t interval, int32_t volleys,
+                             const char* effect, float yawSpread, float speedSpread) {
+    return SectionEmit({radius, spawns, interval, volleys, effect, 270.0f, yawSpread, 0.1f, speedSpread});
 }
-constexpr SequenceAction Do(Op op) {
-    return SequenceAction{op, {0.0f, 0, 0, 0, nullptr, 0.0f, 0.0f}};
+constexpr SectionAction Do(Op op) {
+    return SectionDo(op);
 }
+constexpr SectionAction kBlast = SectionBlast(1.0f);
 
 // ---- sequences -------------------------------------------------------------------------
 
 // Each frame's actions are written in the order they are added, the reverse of the order
 // this boss fires them in.
 
-const SequenceStep kCoreDeath[] = {
+const SectionStep kCoreDeath[] = {
     {0,
      {Do(Op::kSeRandom), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f),
       Emit(0.7f, 1, 1, 180, kSmall, 2.0f, 0.05f)},
      3},
-    {30, {Do(Op::kSe4), Do(Op::kSwap), Do(Op::kSe5), Do(Op::kBigBlast)}, 4},
+    {30, {Do(Op::kSe4), Do(Op::kSwap), Do(Op::kSe5), kBlast}, 4},
     {120, {Do(Op::kKill)}, 1},
 };
 
-const SequenceStep kCoverDeath[] = {
+const SectionStep kCoverDeath[] = {
     {0, {Do(Op::kSeRandom), Do(Op::kSwap), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 3},
     {40, {Do(Op::kDurability), Do(Op::kSe4), Emit(0.7f, 2, 4, 120, kSmall, 2.0f, 0.05f)}, 3},
 };
 
-const SequenceStep kWingRootDeath[] = {
+const SectionStep kWingRootDeath[] = {
     {0,
      {Do(Op::kSeRandom), Emit(1.0f, 1, 2, 180, kSmall, 8.0f, 0.05f),
       Emit(2.0f, 4, 2, 10, kSmall, 8.0f, 0.05f)},
@@ -47,7 +49,7 @@ const SequenceStep kWingRootDeath[] = {
 };
 
 // Broken and collapse sequences of layers 5 to 10, by layer - 5.
-const SequenceStep kBroken[6][2] = {
+const SectionStep kBroken[6][2] = {
     {{0, {Do(Op::kSeRandom), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 2},
      {40, {Do(Op::kStop), Do(Op::kSwap), Do(Op::kSe4), Emit(0.7f, 2, 4, 20, kSmall, 2.0f, 0.05f)}, 4}},
     {{0, {Do(Op::kSeRandom), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 2},
@@ -62,19 +64,19 @@ const SequenceStep kBroken[6][2] = {
      {40, {Do(Op::kStop), Do(Op::kSwap), Do(Op::kSe4), Emit(0.7f, 2, 4, 10, kSmall, 2.0f, 0.05f)}, 4}},
 };
 
-const SequenceStep kCollapse[6][2] = {
+const SectionStep kCollapse[6][2] = {
     {{0, {Do(Op::kSeRandom), Emit(0.7f, 2, 4, 10, kSmall, 2.0f, 0.04f)}, 2},
-     {60, {Do(Op::kEnd), Do(Op::kSe4), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 3}},
+     {60, {Do(Op::kKill), Do(Op::kSe4), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 3}},
     {{0, {Do(Op::kSeRandom), Emit(0.7f, 2, 4, 20, kSmall, 2.0f, 0.04f)}, 2},
-     {60, {Do(Op::kEnd), Do(Op::kSe4), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 3}},
+     {60, {Do(Op::kKill), Do(Op::kSe4), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 3}},
     {{0, {Do(Op::kSeRandom), Emit(0.7f, 2, 4, 20, kSmall, 2.0f, 0.04f)}, 2},
-     {60, {Do(Op::kEnd), Do(Op::kSe4), Emit(1.0f, 4, 2, 10, kMedium, 16.0f, 0.05f)}, 3}},
+     {60, {Do(Op::kKill), Do(Op::kSe4), Emit(1.0f, 4, 2, 10, kMedium, 16.0f, 0.05f)}, 3}},
     {{0, {Do(Op::kSeRandom), Emit(0.7f, 2, 4, 20, kSmall, 2.0f, 0.04f)}, 2},
-     {60, {Do(Op::kEnd), Do(Op::kSe4), Emit(1.0f, 4, 2, 10, kMedium, 16.0f, 0.05f)}, 3}},
+     {60, {Do(Op::kKill), Do(Op::kSe4), Emit(1.0f, 4, 2, 10, kMedium, 16.0f, 0.05f)}, 3}},
     {{0, {Do(Op::kSeRandom), Emit(0.7f, 2, 4, 20, kSmall, 2.0f, 0.04f)}, 2},
-     {60, {Do(Op::kEnd), Do(Op::kSe4), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 3}},
+     {60, {Do(Op::kKill), Do(Op::kSe4), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 3}},
     {{0, {Do(Op::kSeRandom), Emit(0.7f, 2, 4, 20, kSmall, 2.0f, 0.04f)}, 2},
-     {60, {Do(Op::kEnd), Do(Op::kSe4), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 3}},
+     {60, {Do(Op::kKill), Do(Op::kSe4), Emit(1.0f, 5, 2, 5, kMedium, 16.0f, 0.05f)}, 3}},
 };
 
 // ---- hit spheres -----------------------------------------------------------------------
@@ -142,7 +144,7 @@ Boss1Section::Boss1Section(TaskObject* parentTask, NodeSpawnInfo& info, AttachKi
 
 Boss1LayerPart0::Boss1LayerPart0(TaskObject* parentTask, NodeSpawnInfo& info)
     : Boss1Section(parentTask, info, AttachKind::kPlain, 0, 1, kBoss1Core, kCoreSpheres, 1) {
-    death = AddSequence(kCoreDeath, 3);
+    death = AddSequence(kCoreDeath);
     kirai = new Boss1KiraiCover(this, world);
     turret = new Boss1HoudaiB(this, world);
 }
@@ -165,7 +167,7 @@ void Boss1LayerPart0::SwitchPattern(int32_t k) {
 
 Boss1LayerPart2::Boss1LayerPart2(TaskObject* parentTask, NodeSpawnInfo& info)
     : Boss1Section(parentTask, info, AttachKind::kPlain, 2, 2, kBoss1Cover, kCoverSpheres, 2) {
-    death = AddSequence(kCoverDeath, 2);
+    death = AddSequence(kCoverDeath);
 }
 
 void Boss1LayerPart2::OnDamaged(float damage, uint32_t playerMask) {
@@ -178,18 +180,9 @@ Boss1WingRoot::Boss1WingRoot(TaskObject* parentTask, NodeSpawnInfo& info, Boss1W
     : Boss1Section(parentTask, info, AttachKind::kPlain, side == Boss1Wing::kA ? 3 : 4, 2,
                    side == Boss1Wing::kA ? kBoss1WingRootA : kBoss1WingRootB, kRootSpheres[int(side)], 6),
       wing(side) {
-    death = AddSequence(kWingRootDeath, 2);
-    static const char* const kLabels[2][kPatternCount] = {
-        {"wingA.0", "wingA.1", "wingA.2", "wingA.3", "wingA.4", "wingA.5", "wingA.6"},
-        {"wingB.0", "wingB.1", "wingB.2", "wingB.3", "wingB.4", "wingB.5", "wingB.6"}};
-    const char* const* labels = kLabels[int(side)];
-    patterns[0] = new Boss1WingSpray(this, world, wing, labels[0]);
-    patterns[1] = new Boss1WingLine(this, world, wing, labels[1]);
-    patterns[2] = new Boss1WingFan(this, world, wing, labels[2]);
-    patterns[3] = new Boss1WingSpiral(this, world, wing, labels[3]);
-    patterns[4] = new Boss1Ring(this, world, 30, 3, labels[4]);
-    patterns[5] = new Boss1Ring(this, world, 20, 2, labels[5]);
-    patterns[6] = new Boss1WingVolley(this, world, wing, labels[6]);
+    death = AddSequence(kWingRootDeath);
+    for (int32_t i = 0; i < kPatternCount; ++i)
+        patterns[i] = new BossPattern(this, world, kBoss1WingRows[int(side)][i]);
     cannon = new Boss1TwinCannon(this, world, wing);
 }
 
@@ -227,8 +220,8 @@ Boss1WingPart::Boss1WingPart(TaskObject* parentTask, NodeSpawnInfo& info, int32_
                    kWingSphereCounts[RowOf(layerNumber).index - kBoss1Layer5]),
       layer(layerNumber) {
     const int32_t row = index - kBoss1Layer5;
-    brokenSequence = AddSequence(kBroken[row], 2);
-    collapse = AddSequence(kCollapse[row], 2);
+    brokenSequence = AddSequence(kBroken[row]);
+    collapse = AddSequence(kCollapse[row]);
     if (index == kBoss1Layer5)
         turret = new Boss1HoudaiS2(this, world);
     else if (index == kBoss1Layer6)

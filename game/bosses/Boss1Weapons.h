@@ -2,14 +2,13 @@
 
 #include <cstdint>
 
-#include "engine/core/Random.h"
 #include "game/bosses/BossParts.h"
 
 namespace mareldon {
 
-// The weapons of the stage-1 boss. Burst tables give (frames between bursts, frames
-// between shots, shots per burst, bursts per firing); a burst of n shots is configured
-// as n - 1 further shots.
+// The weapons of the stage-1 boss and their patterns. A pattern row's timer is the
+// setters' (frames between bursts, frames between shots, N, bursts per firing); a burst
+// of n shots is written n - 1.
 
 // Which wing a wing-root pattern belongs to: wing B mirrors wing A in x.
 enum class Boss1Wing : uint8_t { kA, kB };
@@ -18,171 +17,14 @@ enum class Boss1Wing : uint8_t { kA, kB };
 Vec3 Boss1MountPoint(Boss1Wing wing, int32_t k);
 Vec3 Boss1FanMountPoint(Boss1Wing wing);
 
-// Wing-root pattern 0: a spray of three-bullet lines from the mount points in turn.
-class Boss1WingSpray : public BossPattern {
-  public:
-    Boss1WingSpray(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
-
-  protected:
-    void Configure() override;
-    void FireShot() override;
-
-  private:
-    Boss1Wing wing;
-};
-
-// Wing-root pattern 1: twelve bullets along the aim at rising speeds, a burst per mount.
-class Boss1WingLine : public BossPattern {
-  public:
-    Boss1WingLine(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
-
-  protected:
-    void Configure() override;
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    Boss1Wing wing;
-    float aim = 0.0f;
-    float speed = 0.0f;
-};
-
-// Wing-root pattern 2: alternating fans of four and five at the ship.
-class Boss1WingFan : public BossPattern {
-  public:
-    Boss1WingFan(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
-
-  protected:
-    void Configure() override;
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    Boss1Wing wing;
-    float aim = 0.0f;
-    float speed = 0.0f;
-    uint8_t fourFan = 0;
-};
-
-// Wing-root pattern 3: a turning three-armed spiral with silent shots every k-th count.
-class Boss1WingSpiral : public BossPattern {
-  public:
-    Boss1WingSpiral(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
-
-    int32_t GetDivisor() const { return divisor; }
-
-  protected:
-    void OnBurstStart() override;
-    void Configure() override;
-    void FireShot() override;
-
-  private:
-    Boss1Wing wing;
-    int32_t divisor;
-    float angle = 0.0f;
-    float speed = 0.0f;
-};
-
-// Wing-root patterns 4 and 5 and the kirai cover's pattern 2: a ring of 32. The aim in
-// degrees is taken as the ring's first angle in radians, as it always has been.
-class Boss1Ring : public BossPattern {
-  public:
-    Boss1Ring(TaskObject* parent, WorldServices* screen, int32_t shotInterval, int32_t shots,
-              const char* label);
-
-  protected:
-    void Configure() override;
-    void FireShot() override;
-
-  private:
-    int32_t shotInterval;
-    int32_t shots;
-};
-
-// Wing-root pattern 6: one bullet from each mount point along the aim from mount 1.
-class Boss1WingVolley : public BossPattern {
-  public:
-    Boss1WingVolley(TaskObject* parent, WorldServices* screen, Boss1Wing wing, const char* label);
-
-  protected:
-    void Configure() override;
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    Boss1Wing wing;
-    float speed = 0.0f;
-};
-
-// The twin cannon's one pattern: ten jittered bullets a shot, from its own second
-// generator.
-class Boss1TwinCannonPattern : public BossPattern {
-  public:
-    static constexpr uint32_t kSecondSeed = 427165481;
-
-    Boss1TwinCannonPattern(TaskObject* parent, WorldServices* screen, const char* label);
-
-  protected:
-    void Configure() override;
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    float Jitter() { return float(second.Next()) * 2.3283064e-10f; }
-
-    Random second{kSecondSeed};
-    float speed = 0.0f;
-};
-
-// Kirai-cover patterns 0 and 1: three arms turning one way or the other.
-class Boss1KiraiSpin : public BossPattern {
-  public:
-    Boss1KiraiSpin(TaskObject* parent, WorldServices* screen, bool reverse, const char* label);
-
-  protected:
-    void Configure() override;
-    void FireShot() override;
-
-  private:
-    bool reverse;
-    float angle = 0.0f;
-};
-
-// Turret "houdai_B" patterns 0 to 4.
-class Boss1HoudaiBPattern : public BossPattern {
-  public:
-    Boss1HoudaiBPattern(TaskObject* parent, WorldServices* screen, int32_t kind, const char* label);
-
-  protected:
-    void Configure() override;
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    int32_t kind;
-    float speed = 0.0f;
-    float angle = 0.0f;
-    float spread = 0.0f;
-};
-
-// Turret "houdai_S" patterns 0 to 2; the layer-5 turret's pattern 1 fires one burst.
-class Boss1HoudaiSPattern : public BossPattern {
-  public:
-    Boss1HoudaiSPattern(TaskObject* parent, WorldServices* screen, int32_t kind, bool layerFive,
-                        const char* label);
-
-  protected:
-    void Configure() override;
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    int32_t kind;
-    bool layerFive;
-    float speed = 0.0f;
-    float angle = 0.0f;
-    float spread = 0.0f;
-};
+// The patterns by holder: a wing root's seven (wing A's, wing B's) and its twin
+// cannon's one, the kirai cover's three, the turrets' five and three (layer 6's, then
+// layer 5's, whose pattern 1 fires one burst).
+extern const BossPatternRow kBoss1WingRows[2][7];
+extern const BossPatternRow kBoss1CannonRows[2];
+extern const BossPatternRow kBoss1KiraiRows[3];
+extern const BossPatternRow kBoss1HoudaiBRows[5];
+extern const BossPatternRow kBoss1HoudaiSRows[2][3];
 
 // The core's mine cover: three patterns, slides from z -2 to -3 once opened.
 class Boss1KiraiCover : public BossWeaponModel {

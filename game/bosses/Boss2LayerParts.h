@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <vector>
-
 #include "game/bosses/BossParts.h"
 #include "game/objects/LayerEnemy.h"
 
@@ -18,58 +15,6 @@ class Boss2KowareModel : public BrokenModelHolder {
 
     Boss2KowareModel(TaskObject* parent, const String& modelName)
         : BrokenModelHolder(parent, modelName, kSlots) {}
-};
-
-// One explosion emitter of a destruction timeline, with every argument and where it
-// stands (z) in the section.
-struct Boss2Emitter {
-    float radius;
-    int32_t spawnsPerVolley;
-    int32_t interval;
-    int32_t volleys;
-    const char* effect;
-    float direction;
-    float spread;
-    float speed;
-    float speedRange;
-    float atZ;
-};
-
-enum class Boss2Op : uint8_t {
-    kEmit,
-    kSeRandom,
-    kSe4,
-    kSe5,
-    kSwap,        // take the broken mesh of the section's layer
-    kBigBlast,    // "EXPLOSION_BS01" at the world position, 2.5 along -z
-    kKill,        // durability 0, timeline stopped
-    kDurability,  // durability 0 only
-    kStop,        // timeline stopped
-    kDisarm,      // not hittable
-};
-
-struct Boss2Action {
-    Boss2Op op;
-    Boss2Emitter emitter;
-};
-
-// The actions of one frame, in the order they are added (AddSectionSteps).
-struct Boss2Step {
-    int32_t frame;
-    Boss2Action actions[4];
-    int32_t count;
-};
-
-class Boss2LayerPart;
-
-class Boss2ActionRunner {
-  public:
-    Boss2ActionRunner(Boss2LayerPart* part, const Boss2Action& action) : part(part), action(&action) {}
-    void Run(EventTimeline& timeline);
-
-  private:
-    Boss2LayerPart* part;
-    const Boss2Action* action;
 };
 
 // A section of the stage-2 boss on "ba02_cyou:LayerN": finds the body its depth up and
@@ -98,11 +43,6 @@ class Boss2LayerPart : public BossSection {
     EventTimeline* burnLine = nullptr;
 
   private:
-    EventTimeline* AddSteps(const Boss2Step* steps, int32_t count);
-
-    std::vector<EventTimeline*> lines;
-    std::deque<Boss2ActionRunner> runners;
-    int32_t lastFrame = 0;
     uint8_t turning = 0;
     AngleTracker tracker{25.0f, 0.94f, 0.001f, 2.0f};
     float angle = 0.0f;

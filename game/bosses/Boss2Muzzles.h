@@ -26,80 +26,10 @@ enum Boss2Gun : int32_t {
     kBoss2GunCount
 };
 
-// What a pattern row fires; the row's numbers fill in the rest.
-enum class Boss2PatternKind : uint8_t {
-    kScatter,       // `count` bullets at random angles, speeds and sizes
-    kRing,          // 64 of 128 directions in radians from a0; a0 += turn after each shot
-    kAimedTriple,   // three bullets at aim + offsets[i] with speeds[i]
-    kAimedBurst,    // one aimed bullet, then `count` aimed bullets sprayed around the muzzle
-    kFallingSpray,  // `count` bullets at `angle`, sprayed around the muzzle
-    kQuadSpin,      // two pairs a half turn apart on three shots of four; θ += turn per shot
-    kStar,          // five arms 72 apart; v and θ move each shot
-    kSweep,         // three bullets sweeping from one side of the aim to the other
-    kDoubleSweep,   // two sweeps from both sides at once
-    kTriSpiral,     // three arms 120 apart, speed rocking with the shot count
-    kFan,           // 32 bullets 11.25 apart from the aim
-    kTwinSpiral,    // two arms a half turn apart, speed rocking, θ += turn
-    kSpread,        // bullets at the burst's aim plus `offsets`
-    kArc,           // four-bullet groups on an arc that turns `turn` per burst
-    kFixed,         // bullets at fixed angles
-};
-
-// One boss-2 pattern: its name, timer (shots counted, not the set value) and numbers.
-// Angles are pattern bearings (0 = +z, 90 = +x) unless the kind says radians.
-struct Boss2PatternRow {
-    const char* name;
-    Boss2PatternKind kind;
-    int32_t burstInterval, shotInterval, shots, bursts;
-    int32_t count = 0;
-    float angle = 0.0f;  // base angle, or the offset from the aim
-    float angleRange = 0.0f;
-    bool aimed = false;
-    float speed = 0.0f;
-    float speedRange = 0.0f;
-    float size = 1.0f;
-    float sizeRange = 0.0f;  // 0: no draw
-    int32_t cellOdd = 0;     // odd bullet index (or odd draw / odd shots left)
-    int32_t cellEven = 0;
-    float turn = 0.0f;
-    int32_t parity = 0;  // sweeps: 1 reverses the side the odd bursts start from
-    int32_t offsetCount = 0;
-    float offsets[6] = {};
-    float speeds[3] = {};
-};
-
-// Every pattern of every gun, by name ("Runit1_5" is pattern 5 of Runit1).
-const Boss2PatternRow* FindBoss2PatternRow(const char* name);
-
-// A pattern of the stage-2 boss: one row of the table, fired from its muzzle's world point.
-class Boss2ShotPattern : public BossPattern {
-  public:
-    Boss2ShotPattern(TaskObject* parent, WorldServices* screen, const Boss2PatternRow& row);
-
-    const Boss2PatternRow& Row() const { return row; }
-    float Theta() const { return theta; }
-
-  protected:
-    void Configure() override;
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    void Fire(const Vec3& from, float bearing, float speed, int32_t cell, float size);
-    void FireDirection(const Vec3& from, float direction, float speed, int32_t cell, float size);
-    void FireRing(const Vec3& from, float a0);
-    // The muzzle's point moved by r0 + rand x (r1 - r0) in a random horizontal direction.
-    Vec3 SprayFrom(const Vec3& from, float r0, float r1);
-    // Raw parity of one draw.
-    bool OddDraw() { return (Generator().Next() & 1u) != 0; }
-
-    const Boss2PatternRow& row;
-    float theta = 0.0f;
-    float theta2 = 0.0f;
-    float step = 0.0f;
-    float step2 = 0.0f;
-    float speed = 0.0f;
-};
+// Every pattern of every gun, by name: "center0_5" is pattern 5 of center0
+// (Boss2ShotPatternCenter0_5). Angles are bearings (0 = +z, 90 = +x) unless the routine
+// says radians.
+const BossPatternRow* FindBoss2PatternRow(const char* name);
 
 // A gun of the stage-2 boss on its "Null_JYUUKOU_" node: owns its patterns and sits in
 // its body slot until it goes.
@@ -111,9 +41,7 @@ class Boss2Muzzle : public NullNodeObject {
 
     // 2k restarts pattern k, 2k + 1 stops it; other codes do nothing.
     void SwitchPattern(int32_t code) { SwitchPatternIn(patterns, patternCount, code); }
-    Boss2ShotPattern* Pattern(int32_t k) const {
-        return k >= 0 && k < patternCount ? static_cast<Boss2ShotPattern*>(patterns[k]) : nullptr;
-    }
+    BossPattern* Pattern(int32_t k) const { return k >= 0 && k < patternCount ? patterns[k] : nullptr; }
     int32_t PatternCount() const { return patternCount; }
 
     Boss2Body* body = nullptr;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/bosses/Boss3Body.h"
-#include "game/stage/Emitters.h"
 #include "game/stage/PlayerShip.h"
 #include "game/stage/StaticModelRoot.h"
 #include "game/stage/WorldEffects.h"
@@ -21,45 +20,50 @@ constexpr const char* kMedium = "EXPLOSION_ita_MA01";
 constexpr const char* kLarge = "EXPLOSION_ita_LA01";
 
 // The emitter presets of the death timelines.
-const Boss3Emitter kX1 = {3.5f, 1, 1, 120, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
-const Boss3Emitter kX2 = {2.0f, 8, 2, 10, kMedium, 0.0f, 360.0f, 0.08f, 0.01f};
-const Boss3Emitter kX3 = {1.5f, 8, 1, 10, kLarge, 270.0f, 4.0f, 0.08f, 0.07f};
-const Boss3Emitter kX4 = {3.0f, 2, 4, 2, kLarge, 0.0f, 0.0f, 0.0f, 0.0f};
-const Boss3Emitter kX5 = {3.0f, 1, 2, 20, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
-const Boss3Emitter kX6 = {3.0f, 2, 2, 2, kMedium, 0.0f, 0.0f, 0.0f, 0.0f};
-const Boss3Emitter kX7 = {1.5f, 2, 4, 10, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
-const Boss3Emitter kX8 = {1.5f, 4, 2, 10, kMedium, 0.0f, 16.0f, 0.1f, 0.05f};
-const Boss3Emitter kX9 = {1.5f, 1, 1, 10, kMedium, 0.0f, 0.0f, 0.0f, 0.0f};
-const Boss3Emitter kX10 = {2.0f, 1, 2, 20, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
-const Boss3Emitter kX11 = {1.5f, 1, 1, 10, kMedium, 0.0f, 360.0f, 0.1f, 0.02f};
-const Boss3Emitter kX12 = {1.5f, 1, 1, 40, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
-const Boss3Emitter kX13 = {1.0f, 4, 2, 10, kMedium, 0.0f, 16.0f, 0.1f, 0.05f};
-const Boss3Emitter kX14 = {1.5f, 1, 1, 135, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr EmitterSpec kX1 = {3.5f, 1, 1, 120, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr EmitterSpec kX2 = {2.0f, 8, 2, 10, kMedium, 0.0f, 360.0f, 0.08f, 0.01f};
+constexpr EmitterSpec kX3 = {1.5f, 8, 1, 10, kLarge, 270.0f, 4.0f, 0.08f, 0.07f};
+constexpr EmitterSpec kX4 = {3.0f, 2, 4, 2, kLarge, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr EmitterSpec kX5 = {3.0f, 1, 2, 20, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr EmitterSpec kX6 = {3.0f, 2, 2, 2, kMedium, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr EmitterSpec kX7 = {1.5f, 2, 4, 10, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr EmitterSpec kX8 = {1.5f, 4, 2, 10, kMedium, 0.0f, 16.0f, 0.1f, 0.05f};
+constexpr EmitterSpec kX9 = {1.5f, 1, 1, 10, kMedium, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr EmitterSpec kX10 = {2.0f, 1, 2, 20, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr EmitterSpec kX11 = {1.5f, 1, 1, 10, kMedium, 0.0f, 360.0f, 0.1f, 0.02f};
+constexpr EmitterSpec kX12 = {1.5f, 1, 1, 40, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr EmitterSpec kX13 = {1.0f, 4, 2, 10, kMedium, 0.0f, 16.0f, 0.1f, 0.05f};
+constexpr EmitterSpec kX14 = {1.5f, 1, 1, 135, kSmall, 0.0f, 0.0f, 0.0f, 0.0f};
 
-using Op = Boss3Op;
-static_assert(OpensWithSharedOps<Op>());
+using Op = SectionOp;
 
-constexpr Boss3Action Do(Op op) {
-    return Boss3Action{op, nullptr, {0.0f, 0.0f, 0.0f}, false, 0.0f};
+constexpr SectionAction Do(Op op) {
+    return SectionDo(op);
 }
-constexpr Boss3Action Emit(const Boss3Emitter& e, Vec3 offset = {0.0f, 0.0f, 0.0f}) {
-    return Boss3Action{Op::kEmit, &e, offset, false, 0.0f};
+constexpr SectionAction Emit(const EmitterSpec& e, Vec3 offset = {0.0f, 0.0f, 0.0f}) {
+    return SectionEmit(e, offset);
 }
-constexpr Boss3Action EmitAt(const Boss3Emitter& e, float angle, Vec3 offset) {
-    return Boss3Action{Op::kEmit, &e, offset, true, angle};
+// The preset thrown toward `yaw`.
+constexpr SectionAction EmitAt(const EmitterSpec& e, float yaw, Vec3 offset) {
+    EmitterSpec turned = e;
+    turned.yaw = yaw;
+    return SectionEmit(turned, offset);
 }
+constexpr SectionAction kBigBlast = SectionBlast(0.0f);
+constexpr SectionAction kBroken = SectionOwn(kBoss3Broken);
+constexpr SectionAction kFan = SectionOwn(kBoss3Fan);
 
-const Boss3Step kCoreDeath[] = {
-    {0, {Emit(kX1), Do(Op::kSe4)}, 2},           {60, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
-    {570, {Emit(kX2), Do(Op::kSeRandom)}, 2},    {600, {Emit(kX3), Do(Op::kSe4)}, 2},
-    {630, {Do(Op::kBigBlast), Do(Op::kSe5)}, 2}, {840, {Do(Op::kKill)}, 1},
+const SectionStep kCoreDeath[] = {
+    {0, {Emit(kX1), Do(Op::kSe4)}, 2},        {60, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
+    {570, {Emit(kX2), Do(Op::kSeRandom)}, 2}, {600, {Emit(kX3), Do(Op::kSe4)}, 2},
+    {630, {kBigBlast, Do(Op::kSe5)}, 2},      {840, {Do(Op::kKill)}, 1},
 };
 
-const Boss3Step kLayer6Death[] = {
+const SectionStep kLayer6Death[] = {
     {800, {Do(Op::kDurability)}, 1},
 };
 
-const Boss3Step kGunDeath[] = {
+const SectionStep kGunDeath[] = {
     {0, {Emit(kX4), Do(Op::kSeRandom)}, 2},
     {60, {Emit(kX5), Do(Op::kSeRandom)}, 2},
     {120, {Emit(kX6), Do(Op::kSe4)}, 2},
@@ -67,7 +71,7 @@ const Boss3Step kGunDeath[] = {
 };
 
 // Legs: Layer3 and Layer16 on the left (x - 1, blast at 0), Layer4 and Layer17 on the right.
-const Boss3Step kLegDeath[2][4] = {
+const SectionStep kLegDeath[2][4] = {
     {{0, {Emit(kX7, {-1.0f, 0.0f, 0.0f}), Do(Op::kSeRandom)}, 2},
      {60, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
      {120, {EmitAt(kX8, 0.0f, {-1.0f, 0.0f, 0.0f}), Do(Op::kSe4)}, 2},
@@ -77,7 +81,7 @@ const Boss3Step kLegDeath[2][4] = {
      {120, {EmitAt(kX8, 180.0f, {1.0f, 0.0f, 0.0f}), Do(Op::kSe4)}, 2},
      {130, {Do(Op::kKill)}, 1}},
 };
-const Boss3Step kRearLegDeath[2][4] = {
+const SectionStep kRearLegDeath[2][4] = {
     {{0, {Emit(kX7, {-1.0f, 0.0f, 0.0f}), Do(Op::kSeRandom), Do(Op::kNotHittable)}, 3},
      {60, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
      {120, {EmitAt(kX8, 0.0f, {-1.0f, 0.0f, 0.0f}), Do(Op::kSe4)}, 2},
@@ -88,22 +92,22 @@ const Boss3Step kRearLegDeath[2][4] = {
      {130, {Do(Op::kKill)}, 1}},
 };
 
-const Boss3Step kKasaDeath[] = {
+const SectionStep kKasaDeath[] = {
     {0, {Emit(kX9), Do(Op::kSeRandom)}, 2},
     {30, {Emit(kX10), Do(Op::kSeRandom), Do(Op::kSwap)}, 3},
     {150, {Emit(kX11), Do(Op::kSeRandom)}, 2},
-    {180, {Do(Op::kFan)}, 1},
+    {180, {kFan}, 1},
 };
 
 // Layers 5, 20, 19, 21.
-const Boss3Step kPlateDeath[4][2] = {
-    {{0, {Emit(kX12, {0.0f, 0.0f, 1.0f}), Do(Op::kSeRandom), Do(Op::kBroken)}, 3},
+const SectionStep kPlateDeath[4][2] = {
+    {{0, {Emit(kX12, {0.0f, 0.0f, 1.0f}), Do(Op::kSeRandom), kBroken}, 3},
      {50, {EmitAt(kX13, 315.0f, {0.0f, 0.0f, 1.0f}), Do(Op::kSwap), Do(Op::kSe4), Do(Op::kStop)}, 4}},
-    {{0, {Emit(kX12, {0.0f, 0.0f, -0.5f}), Do(Op::kSeRandom), Do(Op::kBroken)}, 3},
+    {{0, {Emit(kX12, {0.0f, 0.0f, -0.5f}), Do(Op::kSeRandom), kBroken}, 3},
      {50, {EmitAt(kX13, 225.0f, {0.0f, 0.0f, -0.5f}), Do(Op::kSwap), Do(Op::kSe4), Do(Op::kStop)}, 4}},
-    {{0, {Emit(kX12, {0.0f, 0.0f, -0.5f}), Do(Op::kSeRandom), Do(Op::kBroken)}, 3},
+    {{0, {Emit(kX12, {0.0f, 0.0f, -0.5f}), Do(Op::kSeRandom), kBroken}, 3},
      {50, {EmitAt(kX13, 45.0f, {0.0f, 0.0f, -0.5f}), Do(Op::kSwap), Do(Op::kSe4), Do(Op::kStop)}, 4}},
-    {{0, {Emit(kX14, {0.0f, 0.0f, -0.5f}), Do(Op::kSeRandom), Do(Op::kBroken)}, 3},
+    {{0, {Emit(kX14, {0.0f, 0.0f, -0.5f}), Do(Op::kSeRandom), kBroken}, 3},
      {50, {EmitAt(kX13, 135.0f, {0.0f, 0.0f, -0.5f}), Do(Op::kSwap), Do(Op::kSe4), Do(Op::kStop)}, 4}},
 };
 
@@ -331,17 +335,12 @@ Boss3Section::Boss3Section(TaskObject* parentTask, NodeSpawnInfo& info, const Bo
         if (Object3D* node = ParentNode())
             SetPosition(node->GetPivot());
     }
-    if (row.deathSteps > 0) {
-        death = new EventTimeline(this);
-        AddSectionSteps(*death, this, row.death, row.deathSteps, runners);
-    }
+    if (row.deathSteps > 0)
+        death = AddSequence(row.death, row.deathSteps);
 }
 
 void Boss3Section::OnUpdatePre() {
-    const int32_t frame = WorldFrame(world);
-    if (death != nullptr)
-        death->AddTime(float(frame - lastFrame));
-    lastFrame = frame;
+    FeedSequences(WorldFrame(world));
     Move();
     if (hittable == 0 || broken != 0 || row.sphere.radius <= 0.0f)
         return;
@@ -438,46 +437,12 @@ void Boss3Section::Freeze() {
     frozen = 1;
 }
 
-void Boss3Section::RunAction(const Boss3Action& action, EventTimeline& timeline) {
-    switch (action.op) {
-        case Op::kEmit: {
-            const Boss3Emitter& e = *action.emitter;
-            auto* emitter = new ExplosionEmitter(
-                this, world, e.radius, e.spawnsPerVolley, e.interval, e.volleys, e.effect,
-                action.turned ? action.angle : e.yawBase, e.yawSpread, e.speedBase, e.speedSpread);
-            const Vec3 p = emitter->GetPosition();
-            const Vec3& o = action.offset;
-            if (o.x != 0.0f || o.y != 0.0f || o.z != 0.0f)
-                emitter->SetPosition(Vec3{p.x + o.x, p.y + o.y, p.z + o.z});
-            break;
-        }
-        case Op::kSeRandom:
-        case Op::kSe4:
-        case Op::kSe5:
-        case Op::kSwap:
-            RunSharedAction(SharedSectionOp(action.op));
-            break;
-        case Op::kBigBlast:
-            if (world != nullptr)
-                world->Effects().SpawnEffect(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f}, "EXPLOSION_BS01",
-                                             Vec3{1.0f, 1.0f, 1.0f});
-            break;
-        case Op::kKill:
-            TimelineKillCallback(*this, timeline);
-            break;
-        case Op::kDurability:
-            durability = 0.0f;
-            break;
-        case Op::kNotHittable:
-            SetHittable(false);
-            break;
-        case Op::kBroken:
+void Boss3Section::RunOwnAction(int32_t own, EventTimeline& timeline) {
+    switch (own) {
+        case kBoss3Broken:
             broken = 1;
             break;
-        case Op::kStop:
-            timeline.Stop();
-            break;
-        case Op::kFan:
+        case kBoss3Fan:
             if (world != nullptr) {
                 const Vec3 at = GetWorldPosition();
                 float a = 270.0f;
@@ -493,6 +458,8 @@ void Boss3Section::RunAction(const Boss3Action& action, EventTimeline& timeline)
             }
             durability = 0.0f;
             timeline.Stop();
+            break;
+        default:
             break;
     }
 }

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <vector>
-
 #include "game/bosses/BossParts.h"
 
 namespace mareldon {
@@ -37,47 +34,10 @@ inline constexpr int32_t kBoss3MeterCount = 6;
 // What a section's motion does once the phase change has frozen it.
 enum class Boss3Motion : uint8_t { kNone, kTurn, kApproach, kWobble, kSpin };
 
-// One explosion emitter of a death timeline, with the constructor's four floats.
-struct Boss3Emitter {
-    float radius;
-    int32_t spawnsPerVolley;
-    int32_t interval;
-    int32_t volleys;
-    const char* effect;
-    float yawBase;
-    float yawSpread;
-    float speedBase;
-    float speedSpread;
-};
-
-enum class Boss3Op : uint8_t {
-    kEmit,         // an emitter, moved by the offset, its first float replaced when `angle` is set
-    kSeRandom,     // the random explosion sound
-    kSe4,          // sound 4
-    kSe5,          // sound 5
-    kSwap,         // the broken mesh of the section's layer
-    kBigBlast,     // "EXPLOSION_BS01" at the world position
-    kKill,         // durability 0, timeline stopped
-    kDurability,   // durability 0 only
-    kNotHittable,  // no longer hittable
-    kBroken,       // broken: no hit sphere from now on
-    kStop,         // timeline stopped
-    kFan           // the twelve-effect fan, sound 4, durability 0, timeline stopped
-};
-
-struct Boss3Action {
-    Boss3Op op;
-    const Boss3Emitter* emitter;
-    Vec3 offset;
-    bool turned;
-    float angle;
-};
-
-// The actions of one frame, in the order they are added (AddSectionSteps).
-struct Boss3Step {
-    int32_t frame;
-    Boss3Action actions[4];
-    int32_t count;
+// What a section of this boss does beyond the actions every boss's sections share.
+enum Boss3OwnAction : int32_t {
+    kBoss3Broken,  // broken: no hit sphere from now on
+    kBoss3Fan      // the twelve-effect fan, sound 4, durability 0, timeline stopped
 };
 
 // One section: its layer, slot, how far up the body is, whether it hangs under a frame
@@ -91,7 +51,7 @@ struct Boss3SectionRow {
     HitSphereSpec sphere;
     int8_t meter;  // -1 none, 6 the core meter, else a Boss3Meter
     bool fightHittable;
-    const Boss3Step* death;
+    const SectionStep* death;
     int32_t deathSteps;
     Boss3Motion motion;
     // Placed at the parent's pivot when built.
@@ -119,7 +79,6 @@ class Boss3Section : public BossSection {
     // Holds the current pose without its key tracks and switches the phase-two motion on.
     void Freeze();
     void StartTurning() { turning = 1; }
-    void RunAction(const Boss3Action& action, EventTimeline& timeline);
 
     const Boss3SectionRow& row;
     Boss3Body* body = nullptr;
@@ -129,21 +88,12 @@ class Boss3Section : public BossSection {
     uint8_t turning = 0;
     float heading = 0.0f;
 
+  protected:
+    void RunOwnAction(int32_t own, EventTimeline& timeline) override;
+
   private:
-    class ActionRunner {
-      public:
-        ActionRunner(Boss3Section* section, const Boss3Action& action) : section(section), action(&action) {}
-        void Run(EventTimeline& timeline) { section->RunAction(*action, timeline); }
-
-      private:
-        Boss3Section* section;
-        const Boss3Action* action;
-    };
-
     void Move();
 
-    std::deque<ActionRunner> runners;
-    int32_t lastFrame = 0;
     AngleTracker tracker{25.0f, 0.95f, 0.01f, 2.5f};
     LinearApproach approach{20.0f, 0.001f, 0.05f};
     float phase = 3.1415927f;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/core/Random.h"
 #include "game/bosses/BossParts.h"
 #include "game/objects/StageNodes.h"
 
@@ -25,81 +24,17 @@ enum Boss3MuzzleSlot : int32_t {
     kBoss3MuzzleCount
 };
 
-// What a stage-3 pattern does each shot; the rows below set its figures.
-enum class Boss3Shot : uint8_t {
-    kKasaAimed,    // accelerating aimed shots
-    kKasaSweep,    // a line swept from a start bearing, each bullet faster
-    kKasaSlowing,  // aimed, the shots coming one step later each time
-    kMeBack,       // three-way backwards
-    kMeTurn,       // three-way turning further each shot and burst
-    kSideSwing,    // four-way swinging to and fro
-    kSideClose,    // four-way closing
-    kCentreFour,   // random four-way
-    kCentreNine,   // random nine-way
-    kCentreFan,    // six-bullet fans turning round
-    kCentreWheel,  // two wheels along a random heading
-    kCentreSpray,  // a widening random spray, ever faster
-    kCentreBurst,  // alternating four- and seven-way bursts at the ship
-    kCentreCross,  // a turning cross
-    kCentreRing    // one ring of 64
-};
-
-// One pattern class: its kind, its (burst interval, shot interval, burst shots, bursts),
-// the mirror `side` (+1 for the left-hand form, -1 for the right-hand one), a start
-// figure and the seed of its own generator (0: the common one).
-struct Boss3PatternRow {
-    const char* name;
-    Boss3Shot shot;
-    int32_t burstInterval;
-    int32_t shotInterval;
-    int32_t burstShots;
-    int32_t bursts;
-    float side;
-    float start;
-    uint32_t seed;
-};
-
-// The pattern rows of a muzzle and where its owner lies.
+// The pattern rows of a muzzle and where its owner lies. A row's side is +1 for the
+// left-hand form, -1 for the right-hand one; its angle a start figure; its seed, where
+// not 0, that of the generator the pattern draws from instead of the common one.
 struct Boss3MuzzleRow {
     const char* node;
     int32_t depth;
     int32_t patternCount;
-    const Boss3PatternRow* patterns[9];
+    const BossPatternRow* patterns[9];
 };
 
 const Boss3MuzzleRow& Boss3MuzzleTable(int32_t slot);
-
-// A stage-3 shot pattern built from its row. Headings are radians with the velocity
-// (cos h, 0, sin h) x speed; bearings go through the aiming convention.
-class Boss3Pattern : public BossPattern {
-  public:
-    Boss3Pattern(TaskObject* parent, WorldServices* screen, const Boss3PatternRow& row, const char* label);
-
-    const Boss3PatternRow& row;
-
-  protected:
-    void Configure() override;
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    float Unit() { return float(own.Next()) * 2.3283064e-10f; }
-    float NextDraw() { return row.seed != 0 ? Unit() : NextUnit(); }
-    void FireHeading(const Vec3& from, float heading, float speed, int32_t sprite, float size);
-    void FireDirection(const Vec3& from, float degrees, float speed, int32_t sprite, float size);
-    float BackwardAngle();
-    void FireMe(float heading);
-    void FireSide(bool closing);
-
-    Random own;
-    float speed = 0.0f;
-    float angle = 0.0f;
-    float sweep = 0.0f;
-    float upper = 0.0f;
-    float lower = 0.0f;
-    float turn = 0.0f;
-    int32_t toggle = 0;
-};
 
 // A muzzle of the stage-3 boss on its "Null_JYUUKOU_" node: finds the body by its
 // row's depth, takes its slot there until it goes, and owns its row's patterns.
@@ -109,9 +44,7 @@ class Boss3Muzzle : public NullNodeObject {
 
     // Code 2k restarts pattern k, 2k + 1 stops it; anything else does nothing.
     void SwitchPattern(int32_t k) { SwitchPatternIn(patterns, patternCount, k); }
-    Boss3Pattern* Pattern(int32_t k) const {
-        return k >= 0 && k < patternCount ? static_cast<Boss3Pattern*>(patterns[k]) : nullptr;
-    }
+    BossPattern* Pattern(int32_t k) const { return k >= 0 && k < patternCount ? patterns[k] : nullptr; }
     int32_t PatternCount() const { return patternCount; }
 
     Boss3Body* owner = nullptr;

@@ -2,23 +2,13 @@
 
 #include <cstdint>
 
-#include "engine/core/Random.h"
 #include "game/bosses/BossParts.h"
 
 namespace mareldon {
 
-// The fire routines the stage-4 and stage-5 bosses share, and the base of their patterns.
-// Directions here are (cos a, 0, sin a) for a in radians; bearings in degrees go through
+// The fire routines the stage-4 and stage-5 bosses share. Directions here are
+// (cos a, 0, sin a) for a in radians; bearings in degrees go through
 // BossPattern::FireBearing.
-
-// What a configure sets, in its order: frames between bursts, frames between shots, the
-// shot count value N (a burst fires N + 1 shots), bursts per firing.
-struct BurstSettings {
-    int32_t burstInterval;
-    int32_t shotInterval;
-    int32_t shotCount;
-    int32_t burstCount;
-};
 
 // Two concentric rosettes: every bullet of both moves with one velocity.
 struct RosetteSpec {
@@ -43,99 +33,57 @@ extern const ColumnSpec kAimedColumn;   // stage 4's U_me muzzles
 extern const ColumnSpec kAimedColumn2;  // stage 5's centre
 extern const ColumnSpec kAimedColumn3;  // stage 5's ball
 
-// A pattern of these bosses: its configure applies its burst settings and then
-// OnConfigure; it keeps an angle and a speed for the routines that turn or grow, and a
-// second generator of its own seed for those that draw.
-class BossFirePattern : public BossPattern {
-  public:
-    BossFirePattern(TaskObject* parent, WorldServices* screen, const char* label,
-                    const BurstSettings& settings, uint32_t seed = 0);
-
-    const BurstSettings& Settings() const { return settings; }
-
-    float angle = 0.0f;
-    float speed = 0.0f;
-
-    // The firing primitives, from the pattern's world position unless given.
-    Vec3 Muzzle() { return GetWorldPosition(); }
-    void Fire(const Vec3& from, const Vec3& velocity, int32_t sprite, float size);
-    // Along (cos a, 0, sin a), or against it.
-    void FireAlong(const Vec3& from, float radians, float bulletSpeed, int32_t sprite, float size);
-    void FireAgainst(const Vec3& from, float radians, float bulletSpeed, int32_t sprite, float size);
-    // `count` bullets from `first`, `step` radians apart, along their angles.
-    void FireRing(const Vec3& from, int32_t count, float first, float step, float bulletSpeed, int32_t sprite,
-                  float size);
-    // `count` bullets on a circle of `radius` around `centre`, bullet i at i x 360 / count
-    // degrees, all with `velocity`.
-    void FireRosette(const Vec3& centre, int32_t count, float radius, const Vec3& velocity, int32_t sprite,
-                     float size);
-    // Both rosettes of `spec` around `centre` along the angle.
-    void FireRosettePair(const Vec3& centre, float radians, float bulletSpeed, const RosetteSpec& spec);
-    // The column of `spec` along the angle.
-    void FireColumn(const Vec3& from, float radians, const ColumnSpec& spec);
-
-    // Radians from the muzzle toward where the nearest ship is seen through the stage
-    // camera; 0 without a screen or a ship.
-    float CameraAim();
-    // A draw in [lo, hi) from the second generator, and its next raw value.
-    float Draw(float lo, float hi) { return second.Range(lo, hi); }
-    uint32_t DrawRaw() { return second.Next(); }
-
-  protected:
-    void Configure() override;
-    virtual void OnConfigure() {}
-
-  private:
-    BurstSettings settings;
-    Random second;
-};
+// `count` bullets on a circle of `radius` around `centre`, bullet i at i x 360 / count
+// degrees, all with `velocity`.
+void FireRosette(BossPattern& pattern, const Vec3& centre, int32_t count, float radius, const Vec3& velocity,
+                 int32_t sprite, float size);
+// Both rosettes of `spec` around `centre` along the angle.
+void FireRosettePair(BossPattern& pattern, const Vec3& centre, float radians, float speed,
+                     const RosetteSpec& spec);
+// The column of `spec` along the angle.
+void FireColumn(BossPattern& pattern, const Vec3& from, float radians, const ColumnSpec& spec);
 
 // The pulsing ring of 32: odd shots-left fire fast large bullets, even ones slow small
 // ones, against their angles from the aim. The aim is a bearing in degrees taken as
 // radians, as the patterns always did: only the ring's turn depends on it.
-class PulsingRingPattern : public BossFirePattern {
-  public:
-    using BossFirePattern::BossFirePattern;
+extern const BossFireRoutine kPulsingRingFire;
+// The aimed column of the row's column spec, its spread drawn from the second generator.
+extern const BossFireRoutine kAimedColumnFire;
+// A ring of 32 that turns and speeds up shot by shot: configured, the angle is 0 and the
+// speed the row's; each shot fires 32 bullets the row's angle step apart, then the angle
+// adds the row's turn and the speed its speed step.
+extern const BossFireRoutine kTurningRingFire;
 
-  protected:
-    void FireShot() override;
-};
-
-// The aimed column of `spec`.
-class AimedColumnPattern : public BossFirePattern {
-  public:
-    AimedColumnPattern(TaskObject* parent, WorldServices* screen, const char* label,
-                       const BurstSettings& settings, uint32_t seed, const ColumnSpec& spec);
-
-  protected:
-    void FireShot() override;
-
-  private:
-    const ColumnSpec& spec;
-};
-
-// One random bullet a shot, against a random angle in [0, 2 pi).
+// One random bullet a shot against a random angle in [0, 2 pi), drawn from the second
+// generator.
 enum class SprayKind : uint8_t {
     kFourSprites,  // speed (u + 1) x 0.05, sprite 24, 26, 28 or 30 by the next raw draw
     kSprite28,     // speed (u + 1) x 0.05, sprite 28
     kFast28,       // speed in [0.15, 0.2), sprite 28
 };
+extern const BossFireRoutine kSprayFourSpritesFire;
+extern const BossFireRoutine kSpray28Fire;
+extern const BossFireRoutine kFastSpray28Fire;
+constexpr const BossFireRoutine& RandomSprayFire(SprayKind kind) {
+    return kind == SprayKind::kFourSprites ? kSprayFourSpritesFire
+           : kind == SprayKind::kSprite28  ? kSpray28Fire
+                                           : kFastSpray28Fire;
+}
 
-class RandomSprayPattern : public BossFirePattern {
-  public:
-    RandomSprayPattern(TaskObject* parent, WorldServices* screen, const char* label,
-                       const BurstSettings& settings, uint32_t seed, SprayKind kind);
+// The rows of these routines.
+constexpr BossPatternRow PulsingRingRow(const char* name, const BurstSettings& timer) {
+    return {.name = name, .routine = &kPulsingRingFire, .timer = timer};
+}
+constexpr BossPatternRow AimedColumnRow(const char* name, const BurstSettings& timer, uint32_t seed,
+                                        const ColumnSpec& spec) {
+    return {.name = name, .routine = &kAimedColumnFire, .timer = timer, .seed = seed, .column = &spec};
+}
+constexpr BossPatternRow RandomSprayRow(const char* name, const BurstSettings& timer, uint32_t seed,
+                                        SprayKind kind) {
+    return {.name = name, .routine = &RandomSprayFire(kind), .timer = timer, .seed = seed};
+}
 
-  protected:
-    void FireShot() override;
-
-  private:
-    SprayKind kind;
-};
-
-// A ring of 32 that turns and speeds up shot by shot: configure sets the angle to 0
-// and the speed to `startSpeed`; each shot fires 32 bullets `step` apart, then the
-// angle adds `turn` (signed) and the speed `speedStep`.
+// The turning ring's numbers.
 struct TurningRingSpec {
     float startSpeed;
     float step;
@@ -144,18 +92,17 @@ struct TurningRingSpec {
     int32_t sprite;
     float size;
 };
-
-class TurningRingPattern : public BossFirePattern {
-  public:
-    TurningRingPattern(TaskObject* parent, WorldServices* screen, const char* label,
-                       const BurstSettings& settings, const TurningRingSpec& spec);
-
-  protected:
-    void OnConfigure() override;
-    void FireShot() override;
-
-  private:
-    TurningRingSpec spec;
-};
+constexpr BossPatternRow TurningRingRow(const char* name, const BurstSettings& timer,
+                                        const TurningRingSpec& spec) {
+    return {.name = name,
+            .routine = &kTurningRingFire,
+            .timer = timer,
+            .angleStep = spec.step,
+            .turn = spec.turn,
+            .speed = spec.startSpeed,
+            .speedStep = spec.speedStep,
+            .size = spec.size,
+            .sprite = spec.sprite};
+}
 
 }  // namespace mareldon

@@ -7,7 +7,6 @@
 #include "game/bosses/Boss4Body.h"
 #include "game/bosses/Boss4Head.h"
 #include "game/stage/EffectModel.h"
-#include "game/stage/Emitters.h"
 #include "game/stage/WorldEffects.h"
 #include "game/stage/WorldEventLog.h"
 #include "game/stage/WorldServices.h"
@@ -18,18 +17,25 @@ namespace mareldon {
 
 namespace {
 
-using Op = Boss4Op;
-static_assert(OpensWithSharedOps<Op>());
+using Op = SectionOp;
 
 constexpr const char* kSmall = "EXPLOSION_ita_SA01";
 constexpr const char* kMedium = "EXPLOSION_ita_MA01";
 constexpr const char* kLarge = "EXPLOSION_ita_LA01";
 
-constexpr Boss4Action Do(int32_t frame, Op op) {
-    return Boss4Action{frame, op, {}};
+constexpr SectionAction Do(Op op) {
+    return SectionDo(op);
 }
-constexpr Boss4Action EmitAt(int32_t frame, const Boss4Emit& emit) {
-    return Boss4Action{frame, Op::kEmit, emit};
+// An emitter without a direction or speed of its own.
+constexpr SectionAction Emitter(float radius, int32_t spawns, int32_t interval, int32_t volleys,
+                                const char* effect, const Vec3& offset) {
+    return SectionEmit({radius, spawns, interval, volleys, effect, 0.0f, 0.0f, 0.0f, 0.0f}, offset);
+}
+constexpr SectionAction Emitter(float radius, int32_t spawns, int32_t interval, int32_t volleys,
+                                const char* effect, float yaw, float yawSpread, float speed,
+                                float speedSpread, const Vec3& offset) {
+    return SectionEmit({radius, spawns, interval, volleys, effect, yaw, yawSpread, speed, speedSpread},
+                       offset);
 }
 
 const HitSphereSpec kWeakPointSpheres[] = {{{0.0f, 0.0f, 0.0f}, 2.5f}, {{0.0f, 0.0f, 3.5f}, 2.0f}};
@@ -39,25 +45,21 @@ const HitSphereSpec kHeadWeakPointSpheres[] = {{{0.0f, 0.0f, 0.0f}, 1.5f},
                                                {{2.5f, 0.0f, 2.0f}, 1.8f},
                                                {{0.0f, 0.0f, 1.5f}, 1.0f}};
 
-const Boss4Action kWeakPointDestruction[] = {
-    Do(10, Op::kSwap),
-    Do(10, Op::kSeRandom),
-    EmitAt(60, {2.5f, 2, 1, 2, kLarge, 0.0f, 0.0f, 0.0f, 0.0f, {0.0f, 0.0f, -4.0f}}),
-    Do(60, Op::kSe4),
-    Do(70, Op::kKill),
+const SectionStep kWeakPointDestruction[] = {
+    {10, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
+    {60, {Emitter(2.5f, 2, 1, 2, kLarge, {0.0f, 0.0f, -4.0f}), Do(Op::kSe4)}, 2},
+    {70, {Do(Op::kKill)}, 1},
 };
 
-const Boss4Action kJawDestruction[] = {
-    EmitAt(0, {4.0f, 1, 2, 90, kSmall, 0.0f, 0.0f, 0.0f, 0.0f, {0.0f, 0.0f, 4.0f}}),
-    Do(0, Op::kSeRandom),
-    EmitAt(150, {3.0f, 2, 1, 2, kMedium, 0.0f, 0.0f, 0.0f, 0.0f, {5.0f, 0.0f, 1.0f}}),
-    EmitAt(150, {3.0f, 2, 1, 2, kMedium, 0.0f, 0.0f, 0.0f, 0.0f, {-5.0f, 0.0f, 1.0f}}),
-    Do(150, Op::kSeRandom),
-    Do(180, Op::kSwap),
-    Do(180, Op::kSeRandom),
-    EmitAt(270, {2.0f, 8, 1, 4, kMedium, 90.0f, 15.0f, 0.08f, 0.05f, {0.0f, 0.0f, 3.0f}}),
-    Do(270, Op::kSe4),
-    Do(300, Op::kKill),
+const SectionStep kJawDestruction[] = {
+    {0, {Emitter(4.0f, 1, 2, 90, kSmall, {0.0f, 0.0f, 4.0f}), Do(Op::kSeRandom)}, 2},
+    {150,
+     {Emitter(3.0f, 2, 1, 2, kMedium, {5.0f, 0.0f, 1.0f}),
+      Emitter(3.0f, 2, 1, 2, kMedium, {-5.0f, 0.0f, 1.0f}), Do(Op::kSeRandom)},
+     3},
+    {180, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
+    {270, {Emitter(2.0f, 8, 1, 4, kMedium, 90.0f, 15.0f, 0.08f, 0.05f, {0.0f, 0.0f, 3.0f}), Do(Op::kSe4)}, 2},
+    {300, {Do(Op::kKill)}, 1},
 };
 
 // The plates' blast direction and where it starts, layers 3 to 8.
@@ -74,49 +76,67 @@ const PlateBlast kPlateBlasts[6] = {
 
 // ---- actions -------------------------------------------------------------------------------
 
-void Boss4ActionRunner::Run(EventTimeline& timeline) {
-    static const char* const kNames[] = {"emit", "se",   "se4",   "se5",  "swap", "kill",
-                                         "stop", "ring", "blast", "hide", "clear"};
-    WorldServices* world = part->world;
-    if (WorldEventLog* log = BossLog(world))
-        log->RecordFormat("BossEvent", "L%d.%s %d", int(part->layer), kNames[int(action.op)],
-                          int(action.frame));
+void Boss4LayerPart::NoteAction(const SectionAction& action, int32_t frame) {
+    WorldEventLog* log = BossLog(world);
+    if (log == nullptr)
+        return;
+    static const char* const kOwnNames[] = {"ring", "blast", "hide", "clear"};
+    const char* name = "?";
     switch (action.op) {
         case Op::kEmit:
-            part->Emit(action.emit);
+            name = "emit";
             break;
         case Op::kSeRandom:
+            name = "se";
+            break;
         case Op::kSe4:
+            name = "se4";
+            break;
         case Op::kSe5:
+            name = "se5";
+            break;
         case Op::kSwap:
-            part->RunSharedAction(SharedSectionOp(action.op));
+            name = "swap";
             break;
         case Op::kKill:
-            TimelineKillCallback(*part, timeline);
+            name = "kill";
             break;
         case Op::kStop:
-            timeline.Stop();
+            name = "stop";
             break;
-        case Op::kRingBurst:
-            part->RingBurst();
+        case Op::kOwn:
+            name = kOwnNames[action.own];
             break;
-        case Op::kBigBlasts:
-            part->HeadEffect("EXPLOSION_BS01", Vec3{0.0f, 0.0f, 3.5f});
-            part->HeadEffect("EXPLOSION_BS01", Vec3{0.0f, 0.0f, 3.5f});
+        default:
+            break;
+    }
+    log->RecordFormat("BossEvent", "L%d.%s %d", int(layer), name, int(frame));
+}
+
+void Boss4LayerPart::RunOwnAction(int32_t own, EventTimeline& timeline) {
+    switch (own) {
+        case kBoss4RingBurst:
+            RingBurst();
+            break;
+        case kBoss4BigBlasts:
+            HeadEffect("EXPLOSION_BS01", Vec3{0.0f, 0.0f, 3.5f});
+            HeadEffect("EXPLOSION_BS01", Vec3{0.0f, 0.0f, 3.5f});
             if (world != nullptr)
                 world->Sound().PlayExplosionSe5();
             break;
-        case Op::kHide:
-            part->Hide();
-            part->HeadEffect("EXPLOSION_S4BOSS", Vec3{0.0f, 0.0f, 3.5f});
+        case kBoss4Hide:
+            Hide();
+            HeadEffect("EXPLOSION_S4BOSS", Vec3{0.0f, 0.0f, 3.5f});
             if (world != nullptr)
                 world->Sound().PlayExplosionSe4();
             break;
-        case Op::kStageClear:
-            part->durability = 0.0f;
+        case kBoss4StageClear:
+            durability = 0.0f;
             if (world != nullptr)
                 world->Stage().BeginStageClear();
             timeline.Stop();
+            break;
+        default:
             break;
     }
 }
@@ -131,11 +151,6 @@ Boss4LayerPart::Boss4LayerPart(TaskObject* parentTask, NodeSpawnInfo& info, Atta
     destruction = AddSequence(nullptr, 0);
 }
 
-void Boss4LayerPart::AddActions(const Boss4Action* actions, int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-        AddSectionAction(*destruction, actions[i].frame, this, actions[i], actionRunners);
-}
-
 void Boss4LayerPart::OnDamaged(float damage, uint32_t playerMask) {
     (void)playerMask;
     if (layer == 25) {
@@ -148,14 +163,6 @@ void Boss4LayerPart::OnDamaged(float damage, uint32_t playerMask) {
 
 void Boss4LayerPart::StartDestruction() {
     destruction->Start();
-}
-
-void Boss4LayerPart::Emit(const Boss4Emit& emit) {
-    auto* emitter =
-        new ExplosionEmitter(this, world, emit.radius, emit.spawnsPerVolley, emit.interval, emit.volleys,
-                             emit.effect, emit.yaw, emit.yawSpread, emit.speed, emit.speedSpread);
-    const Vec3 at = emitter->GetPosition();
-    emitter->SetPosition(Vec3{at.x + emit.offset.x, at.y + emit.offset.y, at.z + emit.offset.z});
 }
 
 void Boss4LayerPart::RingBurst() {
@@ -208,7 +215,7 @@ Boss4LayerPart1::Boss4LayerPart1(TaskObject* parentTask, NodeSpawnInfo& info)
         holder = body->Holder();
         body->RegisterPart(1, this);
     }
-    AddActions(kJawDestruction, int32_t(sizeof kJawDestruction / sizeof kJawDestruction[0]));
+    AddSteps(*destruction, kJawDestruction);
 }
 
 Boss4LayerPart2::Boss4LayerPart2(TaskObject* parentTask, NodeSpawnInfo& info)
@@ -218,8 +225,7 @@ Boss4LayerPart2::Boss4LayerPart2(TaskObject* parentTask, NodeSpawnInfo& info)
         holder = body->Holder();
         body->RegisterPart(2, this);
     }
-    AddActions(kWeakPointDestruction,
-               int32_t(sizeof kWeakPointDestruction / sizeof kWeakPointDestruction[0]));
+    AddSteps(*destruction, kWeakPointDestruction);
 }
 
 Boss4Plate::Boss4Plate(TaskObject* parentTask, NodeSpawnInfo& info, int32_t layerNumber)
@@ -230,17 +236,17 @@ Boss4Plate::Boss4Plate(TaskObject* parentTask, NodeSpawnInfo& info, int32_t laye
         body->RegisterPart(layer, this);
     }
     const PlateBlast& blast = kPlateBlasts[layer - 3];
-    const Boss4Action actions[] = {
-        EmitAt(0, {1.5f, 1, 1, 16, kSmall, 0.0f, 0.0f, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f}}),
-        EmitAt(0, {2.0f, 1, 2, 30, kSmall, 0.0f, 0.0f, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f}}),
-        Do(0, Op::kSeRandom),
-        EmitAt(120, {1.0f, 4, 1, 8, kSmall, blast.angle, 15.0f, 0.12f, 0.06f, blast.offset}),
-        Do(120, Op::kSeRandom),
-        Do(130, Op::kSe4),
-        Do(130, Op::kSwap),
-        Do(130, Op::kStop),
+    const SectionStep steps[] = {
+        {0,
+         {Emitter(1.5f, 1, 1, 16, kSmall, {0.0f, 0.0f, 0.0f}),
+          Emitter(2.0f, 1, 2, 30, kSmall, {0.0f, 0.0f, 0.0f}), Do(Op::kSeRandom)},
+         3},
+        {120,
+         {Emitter(1.0f, 4, 1, 8, kSmall, blast.angle, 15.0f, 0.12f, 0.06f, blast.offset), Do(Op::kSeRandom)},
+         2},
+        {130, {Do(Op::kSe4), Do(Op::kSwap), Do(Op::kStop)}, 3},
     };
-    AddActions(actions, int32_t(sizeof actions / sizeof actions[0]));
+    AddSteps(*destruction, steps);
 }
 
 Boss4LayerPart25::Boss4LayerPart25(TaskObject* parentTask, NodeSpawnInfo& info)
@@ -250,33 +256,40 @@ Boss4LayerPart25::Boss4LayerPart25(TaskObject* parentTask, NodeSpawnInfo& info)
         holder = head->Root() != nullptr ? head->Root()->koware : nullptr;
         head->RegisterWeakPoint(this);
     }
-    const Boss4Action fixed[] = {
-        EmitAt(180, {2.5f, 5, 2, 8, kMedium, 270.0f, 40.0f, 0.11f, 0.04f, {0.0f, 0.0f, 2.5f}}),
-        Do(180, Op::kSeRandom),
-        EmitAt(210, {2.0f, 6, 2, 16, kMedium, 270.0f, 15.0f, 0.15f, 0.07f, {0.0f, 0.0f, 3.5f}}),
-        Do(210, Op::kSeRandom),
-        EmitAt(270, {1.0f, 3, 1, 180, kSmall, 270.0f, 10.0f, 0.15f, 0.1f, {0.0f, 0.0f, 2.5f}}),
-        Do(270, Op::kSeRandom),
+    const SectionStep fixed[] = {
+        {180,
+         {Emitter(2.5f, 5, 2, 8, kMedium, 270.0f, 40.0f, 0.11f, 0.04f, {0.0f, 0.0f, 2.5f}),
+          Do(Op::kSeRandom)},
+         2},
+        {210,
+         {Emitter(2.0f, 6, 2, 16, kMedium, 270.0f, 15.0f, 0.15f, 0.07f, {0.0f, 0.0f, 3.5f}),
+          Do(Op::kSeRandom)},
+         2},
+        {270,
+         {Emitter(1.0f, 3, 1, 180, kSmall, 270.0f, 10.0f, 0.15f, 0.1f, {0.0f, 0.0f, 2.5f}),
+          Do(Op::kSeRandom)},
+         2},
     };
-    AddActions(fixed, int32_t(sizeof fixed / sizeof fixed[0]));
+    AddSteps(*destruction, fixed);
     // Drawn once, now, from the world's generator.
     int32_t t = 360;
     for (int32_t i = 0; i < kRingBursts; ++i) {
         const float step = world != nullptr ? world->GetRandom().Range(10.0f, 20.0f) : 10.0f;
         t += int32_t(step);
         ringFrames[i] = t;
-        const Boss4Action ring = Do(t, Op::kRingBurst);
-        AddActions(&ring, 1);
+        AddAction(*destruction, t, SectionOwn(kBoss4RingBurst));
     }
     clearFrame = t + 270;
-    const Boss4Action tail[] = {
-        Do(t + 30, Op::kBigBlasts),
-        EmitAt(t + 180, {2.0f, 8, 2, 4, kMedium, 0.0f, 360.0f, 0.07f, 0.015f, {0.0f, 0.0f, 2.0f}}),
-        Do(t + 180, Op::kSeRandom),
-        Do(t + 195, Op::kHide),
-        Do(clearFrame, Op::kStageClear),
+    const SectionStep tail[] = {
+        {t + 30, {SectionOwn(kBoss4BigBlasts)}, 1},
+        {t + 180,
+         {Emitter(2.0f, 8, 2, 4, kMedium, 0.0f, 360.0f, 0.07f, 0.015f, {0.0f, 0.0f, 2.0f}),
+          Do(Op::kSeRandom)},
+         2},
+        {t + 195, {SectionOwn(kBoss4Hide)}, 1},
+        {clearFrame, {SectionOwn(kBoss4StageClear)}, 1},
     };
-    AddActions(tail, int32_t(sizeof tail / sizeof tail[0]));
+    AddSteps(*destruction, tail);
 }
 
 }  // namespace mareldon

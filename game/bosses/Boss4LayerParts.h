@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 
 #include "game/bosses/BossParts.h"
 
@@ -10,53 +9,12 @@ namespace mareldon {
 class Boss4Body;
 class Boss4LayerPart23;
 
-// One explosion emitter of a stage-4 part's destruction: the emitter's arguments (0 for
-// a direction and speed not given), then the offset its local position is moved by.
-struct Boss4Emit {
-    float radius;
-    int32_t spawnsPerVolley;
-    int32_t interval;
-    int32_t volleys;
-    const char* effect;
-    float yaw;
-    float yawSpread;
-    float speed;
-    float speedSpread;
-    Vec3 offset;
-};
-
-// What one action of a destruction does.
-enum class Boss4Op : uint8_t {
-    kEmit,        // the emitter
-    kSeRandom,    // the random explosion sound
-    kSe4,         // sound 4
-    kSe5,         // sound 5
-    kSwap,        // take the broken mesh of the part's slot
-    kKill,        // durability 0, stopped
-    kStop,        // stopped
-    kRingBurst,   // twelve explosions fanning out (the head's weak point)
-    kBigBlasts,   // two "EXPLOSION_BS01" on the head
-    kHide,        // the part hides; "EXPLOSION_S4BOSS" on the head
-    kStageClear,  // durability 0, the stage clear, stopped
-};
-
-struct Boss4Action {
-    int32_t frame;
-    Boss4Op op;
-    Boss4Emit emit;
-};
-
-class Boss4LayerPart;
-
-// Runs one action of a part's destruction.
-class Boss4ActionRunner {
-  public:
-    Boss4ActionRunner(Boss4LayerPart* part, const Boss4Action& action) : part(part), action(action) {}
-    void Run(EventTimeline& timeline);
-
-  private:
-    Boss4LayerPart* part;
-    Boss4Action action;
+// What a part of this boss does beyond the actions every boss's sections share.
+enum Boss4OwnAction : int32_t {
+    kBoss4RingBurst,   // twelve explosions fanning out (the head's weak point)
+    kBoss4BigBlasts,   // two "EXPLOSION_BS01" on the head
+    kBoss4Hide,        // the part hides; "EXPLOSION_S4BOSS" on the head
+    kBoss4StageClear,  // durability 0, the stage clear, stopped
 };
 
 // A part of the stage-4 face on a mesh layer: registers in its owner, feeds its one
@@ -69,7 +27,6 @@ class Boss4LayerPart : public BossSection {
 
     void OnDamaged(float damage, uint32_t playerMask) override;
     void StartDestruction();
-    void Emit(const Boss4Emit& emit);
     // The twelve-explosion ring the head's weak point bursts in, drawn from the world's
     // generator.
     void RingBurst();
@@ -83,10 +40,9 @@ class Boss4LayerPart : public BossSection {
     EventTimeline* destruction = nullptr;
 
   protected:
-    void AddActions(const Boss4Action* actions, int32_t count);
-
-  private:
-    std::deque<Boss4ActionRunner> actionRunners;
+    void RunOwnAction(int32_t own, EventTimeline& timeline) override;
+    // Every action goes into the event log as "L<layer>.<action> <frame>".
+    void NoteAction(const SectionAction& action, int32_t frame) override;
 };
 
 // Layer 1, the jaw.

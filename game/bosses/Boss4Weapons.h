@@ -10,136 +10,57 @@ namespace mareldon {
 class Boss4Body;
 class Boss4LayerPart23;
 
-// ---- the stage-4 patterns --------------------------------------------------------------
+// ---- the stage-4 routines --------------------------------------------------------------
+// Directions are (cos a, 0, sin a) for a in radians; bearings in degrees go through
+// BossPattern::FireBearing.
 
 // 32 bullets on bearings 11.25 degrees apart from the aim.
-class Boss4AimedRing32 : public BossFirePattern {
-  public:
-    using BossFirePattern::BossFirePattern;
-
-  protected:
-    void FireShot() override;
-};
-
+extern const BossFireRoutine kBoss4AimedRing32;
 // Three bullets on the aim and a degree to either side, the middle one fastest.
-class Boss4AimedTriple : public BossFirePattern {
-  public:
-    using BossFirePattern::BossFirePattern;
+extern const BossFireRoutine kBoss4AimedTriple;
+// Eight bullets of rising speed along forward less the pattern's angle (mirrored row:
+// plus), the angle turning 16 degrees a shot from 0 at each burst.
+extern const BossFireRoutine kBoss4TurningOctet;
+// One bullet a shot along a drawn angle, turning 1.5 degrees a shot in a drawn sense (the
+// pattern's turn) and speeding up.
+extern const BossFireRoutine kBoss4RandomStream;
+// Two bullets 24 degrees to either side of the camera aim, the row's sprite on odd shots
+// left and its even sprite on the others; each burst's length comes from the bursts
+// left, whatever the timer said.
+extern const BossFireRoutine kBoss4AimedPair;
+// One bullet at the camera aim, a little faster each burst; sprites as the pair's.
+extern const BossFireRoutine kBoss4AimedSingle;
+// A fan of seven 10 degrees apart from the row's angle, turning the row's turn and
+// speeding up shot by shot.
+extern const BossFireRoutine kBoss4SweepingFan;
+// Eight rings of eleven in one shot, each ring faster; the pattern's own angle and
+// speed stay as configured.
+extern const BossFireRoutine kBoss4WaveRings;
 
-  protected:
-    void FireShot() override;
-};
-
-// A rosette pair whose direction and speed each shot draws.
+// The row's rosette pair, its direction and speed drawn each shot.
 enum class RosetteAim : uint8_t {
     kTowardShip,  // the nearest ship's direction +- 30 degrees, speed in [0.14, 0.25)
-    kForward,     // forward +- 45 degrees less the offset, speed in [0.08, 0.15)
+    kForward,     // forward +- 45 degrees less the row's angle, speed in [0.08, 0.15)
     kCamera,      // the camera aim at 0.25
     kDownward,    // 260 to 280 degrees, speed in [0.14, 0.25)
 };
-
-class Boss4RosettePair : public BossFirePattern {
-  public:
-    Boss4RosettePair(TaskObject* parent, WorldServices* screen, const char* label,
-                     const BurstSettings& settings, uint32_t seed, RosetteAim aim, const RosetteSpec& spec,
-                     float offsetRadians = 0.0f);
-
-  protected:
-    void FireShot() override;
-
-  private:
-    RosetteAim aim;
-    RosetteSpec spec;
-    float offset;
-};
-
-// Eight bullets of rising speed along forward less the pattern's angle (mirrored: plus),
-// the angle turning 16 degrees a shot from 0 at each burst.
-class Boss4TurningOctet : public BossFirePattern {
-  public:
-    Boss4TurningOctet(TaskObject* parent, WorldServices* screen, const char* label, bool mirrored);
-
-  protected:
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    bool mirrored;
-};
-
-// One bullet a shot along a drawn angle, turning 1.5 degrees a shot in a drawn sense
-// and speeding up.
-class Boss4RandomStream : public BossFirePattern {
-  public:
-    Boss4RandomStream(TaskObject* parent, WorldServices* screen, const char* label, uint32_t seed);
-
-    float TurnSign() const { return sign; }
-
-  protected:
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    float sign = 1.0f;
-};
-
-// Two bullets 24 degrees to either side of the camera aim; each burst's length comes
-// from the bursts left, whatever the settings said.
-class Boss4AimedPair : public BossFirePattern {
-  public:
-    Boss4AimedPair(TaskObject* parent, WorldServices* screen, const char* label,
-                   const BurstSettings& settings, int32_t oddSprite, int32_t evenSprite);
-
-  protected:
-    void OnBurstStart() override;
-    void FireShot() override;
-
-  private:
-    int32_t oddSprite;
-    int32_t evenSprite;
-};
-
-// One bullet at the camera aim, a little faster each burst.
-class Boss4AimedSingle : public BossFirePattern {
-  public:
-    Boss4AimedSingle(TaskObject* parent, WorldServices* screen, const char* label, int32_t oddSprite,
-                     int32_t evenSprite);
-
-  protected:
-    void OnConfigure() override { speed = 0.12f; }
-    void OnBurstStart() override { speed += 0.01f; }
-    void FireShot() override;
-
-  private:
-    int32_t oddSprite;
-    int32_t evenSprite;
-};
-
-// A fan of seven 10 degrees apart, sweeping and speeding up shot by shot.
-class Boss4SweepingFan : public BossFirePattern {
-  public:
-    Boss4SweepingFan(TaskObject* parent, WorldServices* screen, const char* label, float startAngle,
-                     float sweep);
-
-  protected:
-    void OnConfigure() override;
-    void FireShot() override;
-
-  private:
-    float startAngle;
-    float sweep;
-};
-
-// Eight rings of eleven in one shot, each ring faster; the pattern's own angle and
-// speed stay as configured.
-class Boss4WaveRings : public BossFirePattern {
-  public:
-    Boss4WaveRings(TaskObject* parent, WorldServices* screen, const char* label);
-
-  protected:
-    void OnConfigure() override;
-    void FireShot() override;
-};
+extern const BossFireRoutine kBoss4RosetteTowardShip;
+extern const BossFireRoutine kBoss4RosetteForward;
+extern const BossFireRoutine kBoss4RosetteCamera;
+extern const BossFireRoutine kBoss4RosetteDownward;
+constexpr BossPatternRow Boss4RosetteRow(const char* name, const BurstSettings& timer, uint32_t seed,
+                                         RosetteAim aim, const RosetteSpec& spec,
+                                         float offsetRadians = 0.0f) {
+    return {.name = name,
+            .routine = aim == RosetteAim::kTowardShip ? &kBoss4RosetteTowardShip
+                       : aim == RosetteAim::kForward  ? &kBoss4RosetteForward
+                       : aim == RosetteAim::kCamera   ? &kBoss4RosetteCamera
+                                                      : &kBoss4RosetteDownward,
+            .timer = timer,
+            .seed = seed,
+            .angle = offsetRadians,
+            .rosette = &spec};
+}
 
 // ---- muzzles and markers ---------------------------------------------------------------
 
@@ -152,7 +73,7 @@ class Boss4Muzzle : public NullNodeObject {
 
     Boss4Muzzle(TaskObject* parent, NodeSpawnInfo& info);
 
-    BossFirePattern* Pattern(int32_t k) const { return k >= 0 && k < count ? patterns[k] : nullptr; }
+    BossPattern* Pattern(int32_t k) const { return k >= 0 && k < count ? patterns[k] : nullptr; }
     int32_t PatternCount() const { return count; }
     // Off and on again; nothing for a missing pattern.
     void Restart(int32_t k);
@@ -160,12 +81,12 @@ class Boss4Muzzle : public NullNodeObject {
     void StopAll();
 
   protected:
-    void Add(BossFirePattern* pattern);
+    void Add(const BossPatternRow* rows, int32_t rowCount);
     // Registers in the body's or the head's slot, whichever owns it.
     void RegisterIn(int32_t bodySlot, int32_t headSlot);
 
   private:
-    BossFirePattern* patterns[kMaxPatterns] = {};
+    BossPattern* patterns[kMaxPatterns] = {};
     int32_t count = 0;
 };
 

@@ -200,7 +200,7 @@ Boss5MandaraLayerPart21::Boss5MandaraLayerPart21(TaskObject* parentTask, NodeSpa
     visible = 0;
 }
 
-Boss5MandalaPart::Boss5MandalaPart(TaskObject* parentTask, NodeSpawnInfo& info, const char* motion)
+Boss5MandaraPart::Boss5MandaraPart(TaskObject* parentTask, NodeSpawnInfo& info, const char* motion)
     : Boss5Controller(parentTask, info), motionModel(motion) {
     root = dynamic_cast<Boss5MandaraLayerPart21*>(parentTask);
     if (root == nullptr)
@@ -208,7 +208,7 @@ Boss5MandalaPart::Boss5MandalaPart(TaskObject* parentTask, NodeSpawnInfo& info, 
     Hide();
 }
 
-void Boss5MandalaPart::Activate() {
+void Boss5MandaraPart::Activate() {
     heldHidden = 0;
     nodeDrawSelf = 0;
     nodeChildren = 1;
@@ -220,7 +220,7 @@ void Boss5MandalaPart::Activate() {
     LogHidden(world, name, 0);
 }
 
-void Boss5MandalaPart::Appear(EventTimeline&) {
+void Boss5MandaraPart::Appear(EventTimeline&) {
     FreezeTracks();
     if (model != nullptr)
         return;
@@ -234,7 +234,7 @@ void Boss5MandalaPart::Appear(EventTimeline&) {
     }
 }
 
-void Boss5MandalaPart::StepMandala() {
+void Boss5MandaraPart::StepMandara() {
     EventTimeline* const lines[] = {attack, appear, defeat};
     Feed(GetStepCount(), lines, 3);
     if (model == nullptr)
@@ -253,7 +253,7 @@ void Boss5MandalaPart::StepMandala() {
 }
 
 Boss5MandaraLayerPart0::Boss5MandaraLayerPart0(TaskObject* parentTask, NodeSpawnInfo& info)
-    : Boss5MandalaPart(parentTask, info, "ba_05_1madara1top_box_motion") {
+    : Boss5MandaraPart(parentTask, info, "ba_05_1madara1top_box_motion") {
     appear = new EventTimeline(this);
     attack = new EventTimeline(this);
     damage = new EventTimeline(this);
@@ -268,7 +268,7 @@ Boss5MandaraLayerPart0::Boss5MandaraLayerPart0(TaskObject* parentTask, NodeSpawn
 }
 
 void Boss5MandaraLayerPart0::OnUpdatePre() {
-    StepMandala();
+    StepMandara();
     if (beaten == 0 && timedOut == 0 && world != nullptr && world->Stage().GetTimeLeft() <= kTimeOut) {
         timedOut = 1;
         if (WorldEventLog* log = BossLog(world))
@@ -339,7 +339,7 @@ void Boss5MandaraLayerPart0::StageClear(EventTimeline&) {
 }
 
 Boss5MandaraLayerPart22::Boss5MandaraLayerPart22(TaskObject* parentTask, NodeSpawnInfo& info)
-    : Boss5MandalaPart(parentTask, info, "ba_05_1madara23top_box_basehontai_motion") {
+    : Boss5MandaraPart(parentTask, info, "ba_05_1madara23top_box_basehontai_motion") {
     appear = new EventTimeline(this);
     attack = new EventTimeline(this);
     trigger = new EventTimeline(this);
@@ -354,7 +354,7 @@ Boss5MandaraLayerPart22::Boss5MandaraLayerPart22(TaskObject* parentTask, NodeSpa
 }
 
 void Boss5MandaraLayerPart22::OnUpdatePre() {
-    StepMandala();
+    StepMandara();
 }
 
 void Boss5MandaraLayerPart22::AppearAttack(EventTimeline&) {

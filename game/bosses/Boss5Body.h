@@ -66,9 +66,9 @@ class Boss5MandaraLayerPart21 : public EnemySubPart {
 // A mandala controller (centre or ring): built hidden, shown by the ball's defeat, then
 // it builds its motion model, follows the model's first node and attacks from frame 180
 // of its appearance.
-class Boss5MandalaPart : public Boss5Controller {
+class Boss5MandaraPart : public Boss5Controller {
   public:
-    Boss5MandalaPart(TaskObject* parent, NodeSpawnInfo& info, const char* motionModel);
+    Boss5MandaraPart(TaskObject* parent, NodeSpawnInfo& info, const char* motionModel);
 
     void Activate();
     void Appear(EventTimeline& t);
@@ -80,7 +80,7 @@ class Boss5MandalaPart : public Boss5Controller {
 
   protected:
     // Feeding and following the model.
-    void StepMandala();
+    void StepMandara();
 
     Boss5MandaraLayerPart21* root = nullptr;
 
@@ -91,7 +91,7 @@ class Boss5MandalaPart : public Boss5Controller {
 // The mandala centre on Layer0: the medarion_5BOSS muzzle and the weak point on Layer1.
 // Beaten at 5500 damage or 0.5 seconds before the time limit; its defeat stops the ring
 // and the stage timer and clears the stage 360 frames later.
-class Boss5MandaraLayerPart0 : public Boss5MandalaPart {
+class Boss5MandaraLayerPart0 : public Boss5MandaraPart {
   public:
     static constexpr float kTimeOut = 0.5f;
 
@@ -123,7 +123,7 @@ class Boss5MandaraLayerPart0 : public Boss5MandalaPart {
 
 // The mandala ring on Layer22: six muzzles; its trigger (Layer7) is never hit in play,
 // so only the centre's defeat stops it.
-class Boss5MandaraLayerPart22 : public Boss5MandalaPart {
+class Boss5MandaraLayerPart22 : public Boss5MandaraPart {
   public:
     Boss5MandaraLayerPart22(TaskObject* parent, NodeSpawnInfo& info);
 

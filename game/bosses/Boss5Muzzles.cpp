@@ -1,6 +1,7 @@
 #include "game/bosses/Boss5Muzzles.h"
 
 #include "game/bosses/Boss5Body.h"
+#include "game/bosses/Boss5Weapons.h"
 #include "game/stage/StageNodeRegistry.h"
 
 namespace mareldon {

@@ -61,7 +61,4 @@ class StageNodeRegistry;
 // The muzzles and the marker over their stand-ins.
 void RegisterBoss5Muzzles(StageNodeRegistry& registry);
 
-// Gives a muzzle of the slot its patterns, in order (Boss5Weapons.cpp).
-void AddBoss5Patterns(Boss5Muzzle& muzzle, WorldServices* world);
-
 }  // namespace mareldon

@@ -75,68 +75,6 @@ MeshObject* BrokenModelHolder::Slot(int32_t index) const {
 
 // ---------------------------------------------------------------------------------------
 
-BossPattern::BossPattern(TaskObject* parentTask, WorldServices* ownerScreen, const char* label)
-    : ShotPatternBase(parentTask, ownerScreen), label(label) {}
-
-void BossPattern::Restart() {
-    if (WorldEventLog* log = BossLog(OwnerScreen()))
-        log->Record("BossPatternStart", label);
-    SetFiring(false);
-    SetFiring(true);
-}
-
-void BossPattern::Stop() {
-    if (WorldEventLog* log = BossLog(OwnerScreen()))
-        log->Record("BossPatternStop", label);
-    SetFiring(false);
-}
-
-void BossPattern::FireRadians(const Vec3& from, float angle, float speed, int32_t sprite, float size) {
-    if (OwnerScreen() == nullptr)
-        return;
-    const Vec3 velocity{-std::cos(angle) * speed, 0.0f, -std::sin(angle) * speed};
-    OwnerScreen()->Bullets().FireEnemyBullet(from, velocity, sprite, size);
-}
-
-void BossPattern::FireBearing(const Vec3& from, float degrees, float speed, int32_t sprite, float size) {
-    if (OwnerScreen() == nullptr)
-        return;
-    Vec3 velocity;
-    AngleToDirection(velocity, ConvertAngleConvention(degrees), speed);
-    OwnerScreen()->Bullets().FireEnemyBullet(from, velocity, sprite, size);
-}
-
-float BossPattern::ForwardAngle() {
-    const Vec3 forward = GetWorldForward();
-    return std::atan2(forward.z, forward.x);
-}
-
-float BossPattern::AimAtPlayer() {
-    const Vec3 at = GetWorldPosition();
-    return AngleToNearestPlayer(at.x, at.y, at.z);
-}
-
-void BossPattern::PlaceAt(const Vec3& offset) {
-    Vec3 pivot{0.0f, 0.0f, 0.0f};
-    if (Object3D* node = ParentNode())
-        pivot = node->GetPivot();
-    SetPosition(Vec3{pivot.x + offset.x, pivot.y + offset.y, pivot.z + offset.z});
-}
-
-void SwitchPatternIn(BossPattern* const* patterns, int32_t count, int32_t k) {
-    if (k < 0 || k / 2 >= count)
-        return;
-    BossPattern* pattern = patterns[k / 2];
-    if (pattern == nullptr)
-        return;
-    if (k % 2 == 0)
-        pattern->Restart();
-    else
-        pattern->Stop();
-}
-
-// ---------------------------------------------------------------------------------------
-
 BossWeaponModel::BossWeaponModel(TaskObject* parentTask, WorldServices* ownerScreen, const char* modelName,
                                  const Vec3& placeOffset, bool turning)
     : StaticModelPart(parentTask), offset(placeOffset) {
@@ -155,9 +93,9 @@ BossWeaponModel::~BossWeaponModel() {
     delete tracker;
 }
 
-void BossWeaponModel::AddPattern(BossPattern* pattern) {
-    if (patternCount < kMaxPatterns)
-        patterns[patternCount++] = pattern;
+void BossWeaponModel::AddPatterns(const BossPatternRow* rows, int32_t count) {
+    for (int32_t i = 0; i < count && patternCount < kMaxPatterns; ++i)
+        patterns[patternCount++] = new BossPattern(this, screen, rows[i]);
 }
 
 void BossWeaponModel::OnUpdatePre() {
@@ -175,43 +113,8 @@ void BossWeaponModel::OnUpdatePre() {
 
 // ---------------------------------------------------------------------------------------
 
-static_assert(OpensWithSharedOps<SequenceOp>());
-
-void SequenceRunner::Run(EventTimeline& timeline) {
-    const SequenceAction& action = *this->action;
-    WorldServices* world = section->world;
-    switch (action.op) {
-        case SequenceOp::kEmit:
-            section->Emit(action.emitter);
-            break;
-        case SequenceOp::kSeRandom:
-        case SequenceOp::kSe4:
-        case SequenceOp::kSe5:
-        case SequenceOp::kSwap:
-            section->RunSharedAction(SharedSectionOp(action.op));
-            break;
-        case SequenceOp::kBigBlast:
-            if (world != nullptr) {
-                const Vec3 at = section->GetWorldPosition();
-                TaskObject* effect = world->Effects().SpawnEffect(at, Vec3{0.0f, 0.0f, 0.0f},
-                                                                  "EXPLOSION_BS01", Vec3{1.0f, 1.0f, 1.0f});
-                if (Object3D* node = effect != nullptr ? effect->AsObject3D() : nullptr) {
-                    const Vec3 p = node->GetPosition();
-                    node->SetPosition(Vec3{p.x, p.y, p.z - 1.0f});
-                }
-            }
-            break;
-        case SequenceOp::kEnd:
-        case SequenceOp::kKill:
-            TimelineKillCallback(*section, timeline);
-            break;
-        case SequenceOp::kStop:
-            timeline.Stop();
-            break;
-        case SequenceOp::kDurability:
-            section->durability = 0.0f;
-            break;
-    }
+void SectionActionRunner::Run(EventTimeline& timeline) {
+    section->RunAction(action, frame, timeline);
 }
 
 BossSection::BossSection(TaskObject* parentTask, NodeSpawnInfo& info, AttachKind kind, int32_t slotIndex,
@@ -228,19 +131,30 @@ BossSection::~BossSection() {
     DeleteChildren();
 }
 
-EventTimeline* BossSection::AddSequence(const SequenceStep* steps, int32_t count) {
+EventTimeline* BossSection::AddSequence(const SectionStep* steps, int32_t count) {
     EventTimeline* timeline = new EventTimeline(this);
     timelines.push_back(timeline);
-    AddSectionSteps(*timeline, this, steps, count, runners);
+    AddSteps(*timeline, steps, count);
     return timeline;
 }
 
-void BossSection::OnUpdatePre() {
-    const int32_t frame = GetStepCount();
+void BossSection::AddSteps(EventTimeline& timeline, const SectionStep* steps, int32_t count) {
+    AddSectionSteps(timeline, this, steps, count, runners);
+}
+
+void BossSection::AddAction(EventTimeline& timeline, int32_t frame, const SectionAction& action) {
+    AddSectionAction(timeline, frame, this, action, runners);
+}
+
+void BossSection::FeedSequences(int32_t frame) {
     const float fed = float(frame - lastFrame);
     for (EventTimeline* timeline : timelines)
         timeline->AddTime(fed);
     lastFrame = frame;
+}
+
+void BossSection::OnUpdatePre() {
+    FeedSequences(GetStepCount());
     if (hittable == 0)
         return;
     const Vec3 at = GetWorldPosition();
@@ -266,31 +180,64 @@ void BossSection::TakeBrokenMesh() {
     TakeMeshOf(*broken);
 }
 
-void BossSection::RunSharedAction(SharedSectionOp op) {
-    switch (op) {
-        case SharedSectionOp::kEmit:
+void BossSection::RunAction(const SectionAction& action, int32_t frame, EventTimeline& timeline) {
+    NoteAction(action, frame);
+    switch (action.op) {
+        case SectionOp::kEmit:
+            Emit(action.emitter, action.offset);
             break;
-        case SharedSectionOp::kSeRandom:
+        case SectionOp::kSeRandom:
             if (world != nullptr)
                 world->Sound().PlayExplosionSeRandom();
             break;
-        case SharedSectionOp::kSe4:
+        case SectionOp::kSe4:
             if (world != nullptr)
                 world->Sound().PlayExplosionSe4();
             break;
-        case SharedSectionOp::kSe5:
+        case SectionOp::kSe5:
             if (world != nullptr)
                 world->Sound().PlayExplosionSe5();
             break;
-        case SharedSectionOp::kSwap:
+        case SectionOp::kSwap:
             TakeBrokenMesh();
+            break;
+        case SectionOp::kBigBlast:
+            if (world != nullptr) {
+                TaskObject* effect = world->Effects().SpawnEffect(GetWorldPosition(), Vec3{0.0f, 0.0f, 0.0f},
+                                                                  "EXPLOSION_BS01", Vec3{1.0f, 1.0f, 1.0f});
+                Object3D* node = effect != nullptr ? effect->AsObject3D() : nullptr;
+                if (node != nullptr && action.drop != 0.0f) {
+                    const Vec3 p = node->GetPosition();
+                    node->SetPosition(Vec3{p.x, p.y, p.z - action.drop});
+                }
+            }
+            break;
+        case SectionOp::kKill:
+            TimelineKillCallback(*this, timeline);
+            break;
+        case SectionOp::kDurability:
+            durability = 0.0f;
+            break;
+        case SectionOp::kStop:
+            timeline.Stop();
+            break;
+        case SectionOp::kNotHittable:
+            SetHittable(false);
+            break;
+        case SectionOp::kOwn:
+            RunOwnAction(action.own, timeline);
             break;
     }
 }
 
-void BossSection::Emit(const EmitterSpec& spec) {
-    new ExplosionEmitter(this, world, spec.radius, spec.spawnsPerVolley, spec.interval, spec.volleys,
-                         spec.effect, 270.0f, spec.yawSpread, 0.1f, spec.speedSpread);
+void BossSection::Emit(const EmitterSpec& spec, const Vec3& offset) {
+    auto* emitter =
+        new ExplosionEmitter(this, world, spec.radius, spec.spawnsPerVolley, spec.interval, spec.volleys,
+                             spec.effect, spec.yaw, spec.yawSpread, spec.speed, spec.speedSpread);
+    if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f) {
+        const Vec3 p = emitter->GetPosition();
+        emitter->SetPosition(Vec3{p.x + offset.x, p.y + offset.y, p.z + offset.z});
+    }
 }
 
 void HoldPose(Object3D& node) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/String.h"
+#include "game/bosses/BossPattern.h"
 #include "game/bosses/EventTimeline.h"
 #include "game/objects/Enemy.h"
 #include "game/stage/AngleTracker.h"
@@ -60,36 +61,6 @@ class BrokenModelHolder : public StaticModelPart {
     std::vector<MeshObject*> slots;
 };
 
-// A shot pattern of a boss: a shot pattern with the helpers every boss weapon fires
-// through. Angles in degrees are bearings (0 = +z, 90 = +x); radians give the velocity
-// (-cos a, 0, -sin a) x speed.
-class BossPattern : public ShotPatternBase {
-  public:
-    BossPattern(TaskObject* parent, WorldServices* screen, const char* label);
-
-    // Logs the switch, then the shooter's own.
-    void Restart();
-    void Stop();
-
-    const char* label;
-
-  protected:
-    // A draw in [0, 1) from the pattern's generator.
-    float NextUnit() { return float(Generator().Next()) * 2.3283064e-10f; }
-    void FireRadians(const Vec3& from, float angle, float speed, int32_t sprite, float size);
-    void FireBearing(const Vec3& from, float degrees, float speed, int32_t sprite, float size);
-    // atan2(z, x) of the pattern's world forward.
-    float ForwardAngle();
-    // The bearing from the pattern toward the nearest ship.
-    float AimAtPlayer();
-    // At the parent's pivot plus `offset`.
-    void PlaceAt(const Vec3& offset);
-};
-
-// Restarts (even k = 2i) or stops (odd k = 2i + 1) pattern i; anything else, or a
-// missing pattern, does nothing.
-void SwitchPatternIn(BossPattern* const* patterns, int32_t count, int32_t k);
-
 // A weapon model of a section: bound to its model, standing at the parent's pivot plus
 // an offset, owning its patterns, optionally turning its yaw toward the nearest ship.
 class BossWeaponModel : public StaticModelPart {
@@ -106,7 +77,8 @@ class BossWeaponModel : public StaticModelPart {
     float GetAngle() const { return angle; }
 
   protected:
-    void AddPattern(BossPattern* pattern);
+    // A pattern of each row, in order.
+    void AddPatterns(const BossPatternRow* rows, int32_t count);
 
     Vec3 offset;
     BossPattern* patterns[kMaxPatterns] = {};
@@ -115,64 +87,74 @@ class BossWeaponModel : public StaticModelPart {
     float angle = 0.0f;
 };
 
-// The arguments of one explosion emitter of a death sequence.
+// The arguments of one explosion emitter of a section's action, as the emitter takes them.
 struct EmitterSpec {
     float radius;
     int32_t spawnsPerVolley;
     int32_t interval;
     int32_t volleys;
     const char* effect;
+    float yaw;
     float yawSpread;
+    float speed;
     float speedSpread;
 };
 
-// The actions every boss's section action set opens with, in this order: each boss
-// describes its emitter its own way, the sounds and the mesh swap are the same for all.
-enum class SharedSectionOp : uint8_t { kEmit, kSeRandom, kSe4, kSe5, kSwap };
+// What one action of a section's sequence does. Every boss's sections run these; what
+// one boss alone does is its own action (kOwn), which its section class runs.
+enum class SectionOp : uint8_t {
+    kEmit,         // the action's emitter, moved by the action's offset
+    kSeRandom,     // the random explosion sound
+    kSe4,          // sound 4
+    kSe5,          // sound 5
+    kSwap,         // take the broken mesh of the section's slot
+    kBigBlast,     // "EXPLOSION_BS01" at the world position, moved `drop` along -z
+    kKill,         // durability 0, timeline stopped
+    kDurability,   // durability 0 only
+    kStop,         // timeline stopped
+    kNotHittable,  // no longer hittable
+    kOwn,          // the boss's own action number `own` (BossSection::RunOwnAction)
+};
 
-// True when a boss's action set opens with the shared actions, numbered alike.
-template <typename Op>
-constexpr bool OpensWithSharedOps() {
-    return uint8_t(Op::kEmit) == uint8_t(SharedSectionOp::kEmit) &&
-           uint8_t(Op::kSeRandom) == uint8_t(SharedSectionOp::kSeRandom) &&
-           uint8_t(Op::kSe4) == uint8_t(SharedSectionOp::kSe4) &&
-           uint8_t(Op::kSe5) == uint8_t(SharedSectionOp::kSe5) &&
-           uint8_t(Op::kSwap) == uint8_t(SharedSectionOp::kSwap);
+struct SectionAction {
+    SectionOp op;
+    EmitterSpec emitter;
+    Vec3 offset;
+    float drop;
+    int32_t own;
+};
+
+constexpr SectionAction SectionDo(SectionOp op) {
+    return SectionAction{op, {0.0f, 0, 0, 0, nullptr, 0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f, 0};
+}
+constexpr SectionAction SectionEmit(const EmitterSpec& emitter, const Vec3& offset = {0.0f, 0.0f, 0.0f}) {
+    return SectionAction{SectionOp::kEmit, emitter, offset, 0.0f, 0};
+}
+constexpr SectionAction SectionBlast(float drop) {
+    SectionAction action = SectionDo(SectionOp::kBigBlast);
+    action.drop = drop;
+    return action;
+}
+constexpr SectionAction SectionOwn(int32_t own) {
+    SectionAction action = SectionDo(SectionOp::kOwn);
+    action.own = own;
+    return action;
 }
 
-// What a step of a section's sequence does, in order.
-enum class SequenceOp : uint8_t {
-    kEmit,       // an emitter (the action's EmitterSpec)
-    kSeRandom,   // the random explosion sound
-    kSe4,        // sound 4
-    kSe5,        // sound 5
-    kSwap,       // take the broken mesh of the section's slot
-    kBigBlast,   // "EXPLOSION_BS01" at the world position, moved 1 along -z
-    kEnd,        // durability 0, timeline stopped
-    kKill,       // durability 0, timeline stopped (the kill callback)
-    kStop,       // timeline stopped
-    kDurability  // durability 0 only
-};
-
-struct SequenceAction {
-    SequenceOp op;
-    EmitterSpec emitter;
-};
-
 // The actions of one frame of a sequence, in the order they are added (see AddSectionSteps).
-struct SequenceStep {
+struct SectionStep {
     int32_t frame;
-    SequenceAction actions[4];
+    SectionAction actions[4];
     int32_t count;
 };
 
 // How every boss adds its section sequences: each action on its own, in the listed order.
 // A timeline fires a frame's actions last added first, so the actions of one frame run
-// last listed first. Runner(owner, action) runs one action.
+// last listed first. Runner(owner, frame, action) runs one action.
 template <typename Runner, typename Owner, typename Action>
 void AddSectionAction(EventTimeline& timeline, int32_t frame, Owner* owner, const Action& action,
                       std::deque<Runner>& runners) {
-    runners.emplace_back(owner, action);
+    runners.emplace_back(owner, frame, action);
     timeline.AddEvent(frame, &runners.back(), &Runner::Run);
 }
 
@@ -188,15 +170,18 @@ void AddSectionSteps(EventTimeline& timeline, Owner* owner, const Step* steps, i
 
 class BossSection;
 
-// Runs one action of a section sequence; made when the section is built.
-class SequenceRunner {
+// Runs one action of a section sequence; made, with its own copy of the action, when the
+// section is built.
+class SectionActionRunner {
   public:
-    SequenceRunner(BossSection* section, const SequenceAction& action) : section(section), action(&action) {}
+    SectionActionRunner(BossSection* section, int32_t frame, const SectionAction& action)
+        : section(section), frame(frame), action(action) {}
     void Run(EventTimeline& timeline);
 
   private:
     BossSection* section;
-    const SequenceAction* action;
+    int32_t frame;
+    SectionAction action;
 };
 
 // A hit sphere of a section: offset from its world position, radius.
@@ -206,7 +191,7 @@ struct HitSphereSpec {
 };
 
 // A hittable section of a boss on a mesh layer: not hittable until the body says so,
-// its timelines fed each step from its own frame number, its spheres entered while
+// its sequences fed each step from its own frame number, its spheres entered while
 // hittable, its broken mesh taken from the body's holder.
 class BossSection : public EnemySubPart {
   public:
@@ -220,20 +205,43 @@ class BossSection : public EnemySubPart {
     void SetHittable(bool on);
     // Takes the holder's mesh of the section's slot; an empty slot keeps the mesh.
     void TakeBrokenMesh();
-    // A shared sound or the mesh swap; the emitter is the boss's own.
-    void RunSharedAction(SharedSectionOp op);
-    void Emit(const EmitterSpec& spec);
+    // One action of a sequence, listed at `frame`.
+    void RunAction(const SectionAction& action, int32_t frame, EventTimeline& timeline);
+    void Emit(const EmitterSpec& spec, const Vec3& offset);
 
     BrokenModelHolder* holder = nullptr;
     int32_t slot;
 
   protected:
     // A sequence timeline from a table, stopped until started.
-    EventTimeline* AddSequence(const SequenceStep* steps, int32_t count);
+    EventTimeline* AddSequence(const SectionStep* steps, int32_t count);
+    template <size_t N>
+    EventTimeline* AddSequence(const SectionStep (&steps)[N]) {
+        return AddSequence(steps, int32_t(N));
+    }
+    // More steps, or one more action, of a sequence.
+    void AddSteps(EventTimeline& timeline, const SectionStep* steps, int32_t count);
+    template <size_t N>
+    void AddSteps(EventTimeline& timeline, const SectionStep (&steps)[N]) {
+        AddSteps(timeline, steps, int32_t(N));
+    }
+    void AddAction(EventTimeline& timeline, int32_t frame, const SectionAction& action);
+    // Each sequence gets the frames passed since the last feeding.
+    void FeedSequences(int32_t frame);
+    // The boss's own actions, by number.
+    virtual void RunOwnAction(int32_t own, EventTimeline& timeline) {
+        (void)own;
+        (void)timeline;
+    }
+    // Told of each action just before it runs.
+    virtual void NoteAction(const SectionAction& action, int32_t frame) {
+        (void)action;
+        (void)frame;
+    }
 
   private:
     std::vector<EventTimeline*> timelines;
-    std::deque<SequenceRunner> runners;
+    std::deque<SectionActionRunner> runners;
     const HitSphereSpec* spheres;
     int32_t sphereCount;
     int32_t lastFrame = 0;

@@ -44,7 +44,7 @@ void HashMuzzle(StateHash& hash, const Boss4Muzzle* muzzle) {
     if (muzzle == nullptr)
         return;
     for (int32_t k = 0; k < muzzle->PatternCount(); ++k) {
-        const BossFirePattern* pattern = muzzle->Pattern(k);
+        const BossPattern* pattern = muzzle->Pattern(k);
         hash.Int(pattern->IsFiring());
         hash.Int(pattern->GetShotsLeft());
         hash.Int(pattern->GetBurstsLeft());

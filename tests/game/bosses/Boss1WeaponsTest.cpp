@@ -27,7 +27,7 @@ struct PatternCase {
 TEST(Boss1Patterns, EachPatternFiresItsTable) {
     const std::vector<PatternCase> cases = {
         {"wing 0",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1WingSpray(m, s, Boss1Wing::kA, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1WingRows[0][0], "t"); },
          13,
          39,
          {12},
@@ -35,7 +35,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.025f,
          0.085f},
         {"wing 1",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1WingLine(m, s, Boss1Wing::kB, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1WingRows[1][1], "t"); },
          4,
          48,
          {32},
@@ -43,7 +43,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.13f,
          0.163f},
         {"wing 2",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1WingFan(m, s, Boss1Wing::kA, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1WingRows[0][2], "t"); },
          18,
          4 * 9 + 5 * 9,
          {2},
@@ -51,7 +51,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.2f,
          0.2f},
         {"wing 4",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1Ring(m, s, 30, 3, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1WingRows[0][4], "t"); },
          3,
          96,
          {12},
@@ -59,7 +59,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.035f,
          0.055f},
         {"wing 5",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1Ring(m, s, 20, 2, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1WingRows[0][5], "t"); },
          2,
          64,
          {12},
@@ -67,7 +67,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.035f,
          0.055f},
         {"wing 6",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1WingVolley(m, s, Boss1Wing::kB, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1WingRows[1][6], "t"); },
          9,
          36,
          {12},
@@ -75,7 +75,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.08f,
          0.16f},
         {"kirai 0",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1KiraiSpin(m, s, false, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1KiraiRows[0], "t"); },
          61,
          183,
          {12},
@@ -83,7 +83,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.045f,
          0.045f},
         {"houdai_B 2",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1HoudaiBPattern(m, s, 2, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1HoudaiBRows[2], "t"); },
          24,
          144,
          {8},
@@ -91,7 +91,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.05f,
          0.05f},
         {"houdai_B 3",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1HoudaiBPattern(m, s, 3, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1HoudaiBRows[3], "t"); },
          24,
          216,
          {8},
@@ -99,7 +99,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.14f,
          0.16f},
         {"houdai_B 4",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1HoudaiBPattern(m, s, 4, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1HoudaiBRows[4], "t"); },
          121,
          9 * 61,
          {52, 54},
@@ -107,7 +107,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.05f,
          0.11f},
         {"houdai_S 0",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1HoudaiSPattern(m, s, 0, false, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1HoudaiSRows[0][0], "t"); },
          9,
          2 * (5 * 2 + 4 * 12),
          {0},
@@ -115,7 +115,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.1f,
          0.3f},
         {"houdai_S 1",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1HoudaiSPattern(m, s, 1, false, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1HoudaiSRows[0][1], "t"); },
          21,
          63,
          {0},
@@ -123,7 +123,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.23f,
          0.31f},
         {"houdai_S2 1",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1HoudaiSPattern(m, s, 1, true, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1HoudaiSRows[1][1], "t"); },
          7,
          21,
          {0},
@@ -131,7 +131,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
          0.23f,
          0.25f},
         {"houdai_S 2",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss1HoudaiSPattern(m, s, 2, false, "t"); },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, kBoss1HoudaiSRows[0][2], "t"); },
          121,
          6 * 61,
          {10, 11},
@@ -161,7 +161,7 @@ TEST(Boss1Patterns, EachPatternFiresItsTable) {
 TEST(Boss1Patterns, WingSprayBearingsStayInTheirWingsArc) {
     for (Boss1Wing wing : {Boss1Wing::kA, Boss1Wing::kB}) {
         FirePatternBench bench;
-        bench.Run(new Boss1WingSpray(bench.mount, bench.f.screen, wing, "t"));
+        bench.Run(new BossPattern(bench.mount, bench.f.screen, kBoss1WingRows[int(wing)][0], "t"));
         for (const BossShot& s : bench.f.shots) {
             const float b = Bearing(s);
             if (wing == Boss1Wing::kA) {
@@ -215,7 +215,7 @@ TEST(Boss1Patterns, SpiralIsSilentOnMultiplesOfItsRedrawnDivisor) {
     ASSERT_GT(silent, 0);
     FirePatternBench bench;
     const std::vector<int32_t> perShot =
-        bench.Run(new Boss1WingSpiral(bench.mount, bench.f.screen, Boss1Wing::kA, "t"));
+        bench.Run(new BossPattern(bench.mount, bench.f.screen, kBoss1WingRows[0][3], "t"));
     int32_t zero = 0;
     for (int32_t n : perShot) {
         EXPECT_TRUE(n == 0 || n == 9);

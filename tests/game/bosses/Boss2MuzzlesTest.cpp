@@ -19,10 +19,10 @@ class RowBench {
         f.screen->SetTimeLimitEnabled(false);
         mount = new Object3D(f.screen->GetWorldRoot(), 0);
     }
-    Boss2ShotPattern* Make(const char* name) {
-        const Boss2PatternRow* row = FindBoss2PatternRow(name);
+    BossPattern* Make(const char* name) {
+        const BossPatternRow* row = FindBoss2PatternRow(name);
         EXPECT_NE(row, nullptr) << name;
-        return row != nullptr ? new Boss2ShotPattern(mount, f.screen, *row) : nullptr;
+        return row != nullptr ? new BossPattern(mount, f.screen, *row) : nullptr;
     }
     // One step; the bullets it fired.
     std::vector<BossShot> Step() {
@@ -33,7 +33,7 @@ class RowBench {
         return std::vector<BossShot>(f.shots.begin() + long(before), f.shots.end());
     }
     // The bullets of each shot step of one whole firing from a restart.
-    std::vector<std::vector<BossShot>> Fire(Boss2ShotPattern* pattern) {
+    std::vector<std::vector<BossShot>> Fire(BossPattern* pattern) {
         pattern->Restart();
         std::vector<std::vector<BossShot>> volleys;
         for (int32_t i = 0; i < 5000 && pattern->GetBurstsLeft() > 0; ++i) {
@@ -46,7 +46,7 @@ class RowBench {
         }
         return volleys;
     }
-    float AimOf(Boss2ShotPattern* pattern) {
+    float AimOf(BossPattern* pattern) {
         const Vec3 at = pattern->GetWorldPosition();
         return pattern->AngleToNearestPlayer(at.x, at.y, at.z);
     }
@@ -133,7 +133,7 @@ TEST(Boss2Patterns, EveryRowFiresItsTable) {
         SCOPED_TRACE(c.name);
         // A fresh world each: the spent bullets' effects would pile up.
         RowBench bench;
-        Boss2ShotPattern* pattern = bench.Make(c.name.c_str());
+        BossPattern* pattern = bench.Make(c.name.c_str());
         ASSERT_NE(pattern, nullptr);
         const auto volleys = bench.Fire(pattern);
         EXPECT_EQ(int32_t(volleys.size()), c.shots);
@@ -169,7 +169,7 @@ TEST(Boss2Patterns, UnitQuadSpinFires24VolleysTurning19AShot) {
     RowBench bench;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        Boss2ShotPattern* pattern = bench.Make(c.name);
+        BossPattern* pattern = bench.Make(c.name);
         const auto volleys = bench.Fire(pattern);
         ASSERT_EQ(volleys.size(), 33u);
         int32_t fired = 0;
@@ -187,7 +187,7 @@ TEST(Boss2Patterns, UnitQuadSpinFires24VolleysTurning19AShot) {
                 EXPECT_LT(AngleGap(Bearing(volleys[s][size_t(i)]), expected[i]), 1e-2f) << s << " " << i;
         }
         EXPECT_EQ(fired, 24);
-        EXPECT_FLOAT_EQ(pattern->Theta(), c.turn * 33.0f);
+        EXPECT_FLOAT_EQ(pattern->angle, c.turn * 33.0f);
     }
 }
 
@@ -195,7 +195,7 @@ TEST(Boss2Patterns, UnitQuadSpinFires24VolleysTurning19AShot) {
 // line up), in 16 groups of four.
 TEST(Boss2Patterns, Center0RingTurns11Point25RadiansARing) {
     RowBench bench;
-    Boss2ShotPattern* pattern = bench.Make("center0_7");
+    BossPattern* pattern = bench.Make("center0_7");
     const auto volleys = bench.Fire(pattern);
     ASSERT_EQ(volleys.size(), 4u);
     for (size_t k = 0; k < volleys.size(); ++k) {
@@ -221,7 +221,7 @@ TEST(Boss2Patterns, RestartMidFiringBeginsAfresh) {
     for (const char* name : {"Runit2_1", "center0_3", "center1_3", "revolver1_2"}) {
         SCOPED_TRACE(name);
         RowBench bench;
-        Boss2ShotPattern* pattern = bench.Make(name);
+        BossPattern* pattern = bench.Make(name);
         const auto whole = bench.Fire(pattern);
         pattern->Restart();
         for (int i = 0; i < 40; ++i)
@@ -248,7 +248,7 @@ TEST(Boss2Patterns, SweepsStartOnTheSideTheBurstParityGives) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         RowBench bench;
-        Boss2ShotPattern* pattern = bench.Make(c.name);
+        BossPattern* pattern = bench.Make(c.name);
         const float aim = bench.AimOf(pattern);
         const auto volleys = bench.Fire(pattern);
         ASSERT_EQ(volleys.size(), 34u);
@@ -273,7 +273,7 @@ TEST(Boss2Patterns, SprayedBulletsStartWithinTheirRadius) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         RowBench bench;
-        Boss2ShotPattern* pattern = bench.Make(c.name);
+        BossPattern* pattern = bench.Make(c.name);
         const Vec3 at = pattern->GetWorldPosition();
         const auto volleys = bench.Fire(pattern);
         size_t counted = 0;

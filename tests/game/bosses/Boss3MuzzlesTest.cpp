@@ -9,7 +9,7 @@
 namespace mareldon {
 namespace {
 
-const Boss3PatternRow& RowOf(int32_t slot, int32_t k) {
+const BossPatternRow& RowOf(int32_t slot, int32_t k) {
     return *Boss3MuzzleTable(slot).patterns[k];
 }
 
@@ -21,8 +21,8 @@ class PatternBench {
         EXPECT_TRUE(f.Start());
         mount = new Object3D(f.screen->GetWorldRoot(), 0);
     }
-    Boss3Pattern* Make(int32_t slot, int32_t k) {
-        return new Boss3Pattern(mount, f.screen, RowOf(slot, k), "t");
+    BossPattern* Make(int32_t slot, int32_t k) {
+        return new BossPattern(mount, f.screen, RowOf(slot, k), "t");
     }
     // Steps one whole firing (or `limit` steps); per shot step, its step and bullets.
     struct Shot {
@@ -90,7 +90,7 @@ TEST(Boss3Patterns, EveryRowFiresItsShotsBulletsSpritesAndSpeeds) {
     };
     for (const PatternCase& c : cases) {
         PatternBench bench;
-        Boss3Pattern* pattern = bench.Make(c.slot, c.k);
+        BossPattern* pattern = bench.Make(c.slot, c.k);
         EXPECT_STREQ(pattern->row.name, c.name);
         const std::vector<PatternBench::Shot> shots = bench.Run(pattern);
         EXPECT_EQ(int32_t(shots.size()), c.shots) << c.name;
@@ -108,7 +108,7 @@ TEST(Boss3Patterns, EveryRowFiresItsShotsBulletsSpritesAndSpeeds) {
 TEST(Boss3Patterns, EndlessCentreRowsFireEveryBurstInterval) {
     for (int32_t k : {0, 1}) {
         PatternBench bench;
-        Boss3Pattern* pattern = bench.Make(kBoss3KasaLcenter, k);
+        BossPattern* pattern = bench.Make(kBoss3KasaLcenter, k);
         const std::vector<PatternBench::Shot> shots = bench.Run(pattern, 100);
         ASSERT_GE(shots.size(), 3u);
         const int32_t gap = k == 0 ? 10 : 14;
@@ -147,7 +147,7 @@ TEST(Boss3Patterns, KasaSweepStartsAtThirtyDegreesPerIndexAndTurnsAwayFromTheMid
 
 TEST(Boss3Patterns, KasaSlowingShotsComeOneStepLaterEachAndARestartResetsThem) {
     PatternBench bench;
-    Boss3Pattern* pattern = bench.Make(kBoss3KasaL1, 2);
+    BossPattern* pattern = bench.Make(kBoss3KasaL1, 2);
     // Half way, then restarted while firing: afresh from speed 0.15 and gap 50.
     bench.Run(pattern, 200);
     ASSERT_GT(pattern->GetBurstsLeft(), 0);
@@ -179,7 +179,7 @@ TEST(Boss3Patterns, CentreBurstIsFourWayFirstThenSevenWay) {
 TEST(Boss3Patterns, EyeTurnGrows32DegreesABurstAnd2AShotFromRest) {
     for (int32_t slot : {kBoss3MeR, kBoss3MeL}) {
         PatternBench bench;
-        Boss3Pattern* pattern = bench.Make(slot, 0);
+        BossPattern* pattern = bench.Make(slot, 0);
         const std::vector<PatternBench::Shot> shots = bench.Run(pattern, 60);
         ASSERT_GE(shots.size(), 8u);
         const float sense = slot == kBoss3MeR ? 1.0f : -1.0f;
@@ -216,7 +216,7 @@ TEST(Boss3Patterns, CentreRingAndCrossAreWorldHeadings) {
 
 TEST(Boss3Patterns, CentreSprayShortensItsGapEveryTenthShotDownToOneStep) {
     PatternBench bench;
-    Boss3Pattern* pattern = bench.Make(kBoss3KasaLcenter, 4);
+    BossPattern* pattern = bench.Make(kBoss3KasaLcenter, 4);
     const std::vector<PatternBench::Shot> shots = bench.Run(pattern);
     ASSERT_EQ(shots.size(), 61u);
     // Gaps 6 from the burst start's interval, then 5 after the tenth shot's drop ...

@@ -13,7 +13,7 @@ constexpr float kTurn = 6.2831855f;
 
 struct RoutineCase {
     const char* name;
-    std::function<BossFirePattern*(Object3D*, GameWorldScreen*)> make;
+    std::function<BossPattern*(Object3D*, GameWorldScreen*)> make;
     int32_t shots;    // shot steps of one firing
     int32_t bullets;  // bullets of the whole firing
     std::set<int32_t> sprites;
@@ -27,7 +27,7 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
     const std::vector<RoutineCase> cases = {
         {"pulsing ring",
          [](Object3D* m, GameWorldScreen* s) {
-             return new PulsingRingPattern(m, s, "t", {30, 30, 2, 6});
+             return new BossPattern(m, s, PulsingRingRow("t", {30, 30, 2, 6}));
          },
          18,
          18 * 32,
@@ -37,7 +37,7 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
          0.055f},
         {"aimed column",
          [](Object3D* m, GameWorldScreen* s) {
-             return new AimedColumnPattern(m, s, "t", {5, 0, 1, 12}, 45698, kAimedColumn);
+             return new BossPattern(m, s, AimedColumnRow("t", {5, 0, 1, 12}, 45698, kAimedColumn));
          },
          24,
          24 * 7,
@@ -47,7 +47,7 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
          0.37f},
         {"aimed column 2",
          [](Object3D* m, GameWorldScreen* s) {
-             return new AimedColumnPattern(m, s, "t", {20, 8, 1, 14}, 427165699, kAimedColumn2);
+             return new BossPattern(m, s, AimedColumnRow("t", {20, 8, 1, 14}, 427165699, kAimedColumn2));
          },
          28,
          28 * 7,
@@ -57,7 +57,7 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
          0.32f},
         {"aimed column 3",
          [](Object3D* m, GameWorldScreen* s) {
-             return new AimedColumnPattern(m, s, "t", {5, 0, 1, 11}, 427165699, kAimedColumn3);
+             return new BossPattern(m, s, AimedColumnRow("t", {5, 0, 1, 11}, 427165699, kAimedColumn3));
          },
          22,
          22 * 7,
@@ -67,7 +67,8 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
          0.32f},
         {"spray of four sprites",
          [](Object3D* m, GameWorldScreen* s) {
-             return new RandomSprayPattern(m, s, "t", {0, 1, 240, 1}, 34752, SprayKind::kFourSprites);
+             return new BossPattern(m, s,
+                                    RandomSprayRow("t", {0, 1, 240, 1}, 34752, SprayKind::kFourSprites));
          },
          241,
          241,
@@ -77,7 +78,8 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
          0.1f},
         {"spray 28",
          [](Object3D* m, GameWorldScreen* s) {
-             return new RandomSprayPattern(m, s, "t", {0, 1, 240, 1}, 427296771, SprayKind::kSprite28);
+             return new BossPattern(m, s,
+                                    RandomSprayRow("t", {0, 1, 240, 1}, 427296771, SprayKind::kSprite28));
          },
          241,
          241,
@@ -87,7 +89,7 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
          0.1f},
         {"fast spray 28",
          [](Object3D* m, GameWorldScreen* s) {
-             return new RandomSprayPattern(m, s, "t", {0, 1, 240, 1}, 34752, SprayKind::kFast28);
+             return new BossPattern(m, s, RandomSprayRow("t", {0, 1, 240, 1}, 34752, SprayKind::kFast28));
          },
          241,
          241,
@@ -97,7 +99,7 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
          0.2f},
         {"turning ring, slowing sprite 12",
          [ring4](Object3D* m, GameWorldScreen* s) {
-             return new TurningRingPattern(m, s, "t", {0, 4, 3, 1}, ring4);
+             return new BossPattern(m, s, TurningRingRow("t", {0, 4, 3, 1}, ring4));
          },
          4,
          128,
@@ -107,7 +109,7 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
          0.079f},
         {"turning ring 7",
          [ring7](Object3D* m, GameWorldScreen* s) {
-             return new TurningRingPattern(m, s, "t", {0, 4, 3, 1}, ring7);
+             return new BossPattern(m, s, TurningRingRow("t", {0, 4, 3, 1}, ring7));
          },
          4,
          128,
@@ -118,7 +120,7 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
     };
     for (const RoutineCase& c : cases) {
         FirePatternBench bench;
-        BossFirePattern* pattern = c.make(bench.mount, bench.f.screen);
+        BossPattern* pattern = c.make(bench.mount, bench.f.screen);
         const std::vector<int32_t> perShot = bench.Run(pattern);
         EXPECT_EQ(int32_t(perShot.size()), c.shots) << c.name;
         EXPECT_EQ(int32_t(bench.f.shots.size()), c.bullets) << c.name;
@@ -139,7 +141,8 @@ TEST(Boss45FireRoutines, EachSharedRoutineFiresItsTable) {
 TEST(Boss45FireRoutines, ColumnsRunAlongTheCameraAimWithinTheirSpread) {
     for (const ColumnSpec* spec : {&kAimedColumn, &kAimedColumn2, &kAimedColumn3}) {
         FirePatternBench bench;
-        auto* pattern = new AimedColumnPattern(bench.mount, bench.f.screen, "t", {5, 0, 1, 12}, 45698, *spec);
+        auto* pattern =
+            new BossPattern(bench.mount, bench.f.screen, AimedColumnRow("t", {5, 0, 1, 12}, 45698, *spec));
         pattern->Restart();
         for (int32_t volley = 0; volley < 6; ++volley) {
             const std::vector<BossShot> shots = bench.NextVolley();
@@ -159,10 +162,11 @@ TEST(Boss45FireRoutines, ColumnsRunAlongTheCameraAimWithinTheirSpread) {
 
 TEST(Boss45FireRoutines, RosettesShareOneVelocityOnTheirCircles) {
     FirePatternBench bench;
-    auto* pattern = new BossFirePattern(bench.mount, bench.f.screen, "t", {0, 0, 0, 1});
+    auto* pattern =
+        new BossPattern(bench.mount, bench.f.screen, BossPatternRow{.name = "t", .timer = {0, 0, 0, 1}});
     const Vec3 centre{1.0f, 2.0f, -3.0f};
     const RosetteSpec spec{12, 0.66f, 6, 0.33f, 40, 1.0f};
-    pattern->FireRosettePair(centre, 1.2f, 0.2f, spec);
+    FireRosettePair(*pattern, centre, 1.2f, 0.2f, spec);
     ASSERT_EQ(bench.f.shots.size(), 18u);
     const Vec3 v = bench.f.shots[0].velocity;
     EXPECT_NEAR(v.x, std::cos(1.2f) * 0.2f, 1e-6f);
@@ -182,13 +186,13 @@ TEST(Boss45FireRoutines, RosettesShareOneVelocityOnTheirCircles) {
         EXPECT_NEAR(AngleGap(std::atan2(dz, dx), expected), 0.0f, 1e-4f) << i;
     }
     // A rosette of none fires nothing.
-    pattern->FireRosette(centre, 0, 1.0f, v, 40, 1.0f);
+    FireRosette(*pattern, centre, 0, 1.0f, v, 40, 1.0f);
     EXPECT_EQ(bench.f.shots.size(), 18u);
 }
 
 TEST(Boss45FireRoutines, PulsingRingStartsAtTheDegreeAimReadAsRadians) {
     FirePatternBench bench;
-    auto* pattern = new PulsingRingPattern(bench.mount, bench.f.screen, "t", {30, 30, 2, 6});
+    auto* pattern = new BossPattern(bench.mount, bench.f.screen, PulsingRingRow("t", {30, 30, 2, 6}));
     pattern->Restart();
     const std::vector<BossShot> shots = bench.NextVolley();
     ASSERT_EQ(shots.size(), 32u);
@@ -205,7 +209,7 @@ TEST(Boss45FireRoutines, PulsingRingStartsAtTheDegreeAimReadAsRadians) {
 TEST(Boss45FireRoutines, TurningRingTurnsAndSpeedsUpShotByShot) {
     FirePatternBench bench;
     const TurningRingSpec spec{0.055f, 0.19634955f, -0.061086528f, 0.008f, 41, 1.2f};
-    auto* pattern = new TurningRingPattern(bench.mount, bench.f.screen, "t", {0, 4, 3, 1}, spec);
+    auto* pattern = new BossPattern(bench.mount, bench.f.screen, TurningRingRow("t", {0, 4, 3, 1}, spec));
     pattern->Restart();
     for (int32_t shot = 0; shot < 4; ++shot) {
         const std::vector<BossShot> shots = bench.NextVolley();
@@ -229,7 +233,8 @@ TEST(Boss45FireRoutines, SpraysDrawAngleSpeedAndSpriteFromTheirOwnSeed) {
          {SprayCase{SprayKind::kFourSprites, 34752}, SprayCase{SprayKind::kSprite28, 427296771},
           SprayCase{SprayKind::kFast28, 34752}}) {
         FirePatternBench bench;
-        bench.Run(new RandomSprayPattern(bench.mount, bench.f.screen, "t", {0, 1, 9, 1}, c.seed, c.kind));
+        bench.Run(
+            new BossPattern(bench.mount, bench.f.screen, RandomSprayRow("t", {0, 1, 9, 1}, c.seed, c.kind)));
         ASSERT_EQ(bench.f.shots.size(), 10u);
         Random expected(c.seed);
         for (const BossShot& s : bench.f.shots) {

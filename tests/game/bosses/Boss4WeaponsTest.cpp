@@ -12,7 +12,7 @@ namespace {
 constexpr float kRadiansPerDegree = 0.017453294f;
 
 // Shots of each burst of one firing.
-std::vector<int32_t> ShotsPerBurst(FirePatternBench& bench, BossFirePattern* pattern) {
+std::vector<int32_t> ShotsPerBurst(FirePatternBench& bench, BossPattern* pattern) {
     pattern->Restart();
     std::vector<int32_t> bursts;
     int32_t burstsLeft = -1;
@@ -35,7 +35,12 @@ TEST(Boss4Patterns, BothAimedPairsFireBurstsSetByTheBurstsLeft) {
     // The left eye's settings say 1000 shots: each burst start replaces it.
     for (int32_t configured : {1, 1000}) {
         FirePatternBench bench;
-        auto* pattern = new Boss4AimedPair(bench.mount, bench.f.screen, "t", {30, 1, configured, 5}, 10, 1);
+        auto* pattern = new BossPattern(bench.mount, bench.f.screen,
+                                        BossPatternRow{.name = "t",
+                                                       .routine = &kBoss4AimedPair,
+                                                       .timer = {30, 1, configured, 5},
+                                                       .sprite = 10,
+                                                       .evenSprite = 1});
         EXPECT_EQ(ShotsPerBurst(bench, pattern), (std::vector<int32_t>{71, 86, 166, 221, 71})) << configured;
         EXPECT_EQ(bench.f.shots.size(), size_t(2 * (71 + 86 + 166 + 221 + 71)));
         // Pairs 48 degrees apart around the camera aim, odd shots-left on sprite 10.
@@ -63,8 +68,9 @@ TEST(Boss4Patterns, RosettesKeepTheirShapeWhateverTheirAim) {
           Case{RosetteAim::kForward, &hebi, 0.08f, 0.15f}, Case{RosetteAim::kCamera, &medarion, 0.25f, 0.25f},
           Case{RosetteAim::kDownward, &medarion, 0.14f, 0.25f}}) {
         FirePatternBench bench;
-        auto* pattern = new Boss4RosettePair(bench.mount, bench.f.screen, "t", {0, 3, 7, 1}, 34752, c.aim,
-                                             *c.spec, 3.8397245f);
+        auto* pattern =
+            new BossPattern(bench.mount, bench.f.screen,
+                            Boss4RosetteRow("t", {0, 3, 7, 1}, 34752, c.aim, *c.spec, 3.8397245f));
         pattern->Restart();
         std::set<std::pair<float, float>> velocities;
         for (int32_t shot = 0; shot < 8; ++shot) {
@@ -94,13 +100,16 @@ TEST(Boss4Patterns, RandomStreamTurnsItsSeededWayByOneAndAHalfDegrees) {
     std::vector<BossShot> runs[2];
     for (std::vector<BossShot>& run : runs) {
         FirePatternBench bench;
-        auto* pattern = new Boss4RandomStream(bench.mount, bench.f.screen, "t", 98764576);
+        auto* pattern = new BossPattern(
+            bench.mount, bench.f.screen,
+            BossPatternRow{
+                .name = "t", .routine = &kBoss4RandomStream, .timer = {0, 1, 4, 160}, .seed = 98764576});
         pattern->Restart();
         for (int32_t burst = 0; burst < 6; ++burst) {
             const size_t first = bench.f.shots.size();
             while (bench.f.shots.size() < first + 5)
                 bench.f.BossStep();
-            const float sign = pattern->TurnSign();
+            const float sign = pattern->turn;
             for (size_t i = first + 1; i < first + 5; ++i) {
                 EXPECT_NEAR(AngleGap(ShotAngle(bench.f.shots[i]), ShotAngle(bench.f.shots[i - 1])),
                             sign * 0.02617994f, 1e-5f);
@@ -122,7 +131,9 @@ TEST(Boss4Patterns, RandomStreamTurnsItsSeededWayByOneAndAHalfDegrees) {
 
 TEST(Boss4Patterns, WaveRingsFireEightRingsOfElevenAndLeaveThePatternAsConfigured) {
     FirePatternBench bench;
-    auto* pattern = new Boss4WaveRings(bench.mount, bench.f.screen, "t");
+    auto* pattern =
+        new BossPattern(bench.mount, bench.f.screen,
+                        BossPatternRow{.name = "t", .routine = &kBoss4WaveRings, .timer = {0, 0, 0, 1}});
     for (int32_t firing = 0; firing < 2; ++firing) {
         bench.f.shots.clear();
         EXPECT_EQ(bench.Run(pattern), std::vector<int32_t>{88});
@@ -140,10 +151,18 @@ TEST(Boss4Patterns, WaveRingsFireEightRingsOfElevenAndLeaveThePatternAsConfigure
     }
 }
 
+// The octet (mirrored: side -1) and the fan from its start angle and turn.
+BossPatternRow Octet(float side) {
+    return {.name = "t", .routine = &kBoss4TurningOctet, .timer = {0, 2, 18, 1}, .side = side};
+}
+BossPatternRow Fan(float start, float turn) {
+    return {.name = "t", .routine = &kBoss4SweepingFan, .timer = {0, 2, 24, 1}, .angle = start, .turn = turn};
+}
+
 TEST(Boss4Patterns, TurningAndSweepingPatternsStepTheirAnglesShotByShot) {
     struct Case {
         const char* name;
-        std::function<BossFirePattern*(Object3D*, GameWorldScreen*)> make;
+        std::function<BossPattern*(Object3D*, GameWorldScreen*)> make;
         int32_t perShot;
         float firstAngle;  // of the first bullet of the first shot
         float turn;        // of the first bullet from shot to shot
@@ -151,25 +170,21 @@ TEST(Boss4Patterns, TurningAndSweepingPatternsStepTheirAnglesShotByShot) {
     };
     const std::vector<Case> cases = {
         // The mount looks along +z: forward is 90 degrees.
-        {"octet", [](Object3D* m, GameWorldScreen* s) { return new Boss4TurningOctet(m, s, "t", false); }, 8,
+        {"octet", [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, Octet(1.0f)); }, 8,
          1.5707964f, 0.2792527f, 0.0f},
         {"octet mirrored",
-         [](Object3D* m, GameWorldScreen* s) { return new Boss4TurningOctet(m, s, "t", true); }, 8,
-         1.5707964f, -0.2792527f, 0.0f},
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, Octet(-1.0f)); }, 8, 1.5707964f,
+         -0.2792527f, 0.0f},
         {"fan R",
-         [](Object3D* m, GameWorldScreen* s) {
-             return new Boss4SweepingFan(m, s, "t", 4.1887903f, 0.04363323f);
-         },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, Fan(4.1887903f, 0.04363323f)); },
          7, 4.1887903f - 0.5235988f, 0.04363323f, 0.008f},
         {"fan L",
-         [](Object3D* m, GameWorldScreen* s) {
-             return new Boss4SweepingFan(m, s, "t", -1.0471976f, 0.05235988f);
-         },
+         [](Object3D* m, GameWorldScreen* s) { return new BossPattern(m, s, Fan(-1.0471976f, 0.05235988f)); },
          7, -1.0471976f - 0.5235988f, 0.05235988f, 0.008f},
     };
     for (const Case& c : cases) {
         FirePatternBench bench;
-        BossFirePattern* pattern = c.make(bench.mount, bench.f.screen);
+        BossPattern* pattern = c.make(bench.mount, bench.f.screen);
         pattern->Restart();
         std::vector<BossShot> previous;
         for (int32_t shot = 0; shot < 5; ++shot) {

@@ -17,7 +17,7 @@ int32_t Entries(const WorldEventLog& log, const char* operation, const std::stri
     return n;
 }
 
-TEST(Boss5Fight, MandalaStaysHiddenAndSilentUntilTheBallHandsOver) {
+TEST(Boss5Fight, MandaraStaysHiddenAndSilentUntilTheBallHandsOver) {
     Boss5StageFixture f;
     ASSERT_TRUE(f.StartFight());
     Boss5Body* ball = f.Ball();
@@ -41,8 +41,8 @@ TEST(Boss5Fight, MandalaStaysHiddenAndSilentUntilTheBallHandsOver) {
     f.Steps5(130);
     EXPECT_GT(f.StepOf("BossPatternStart", "chusin1.2"), start);
     // Held hidden: nothing of the mandala updates or draws.
-    for (Boss5MandalaPart* part :
-         {static_cast<Boss5MandalaPart*>(centre), static_cast<Boss5MandalaPart*>(ring)}) {
+    for (Boss5MandaraPart* part :
+         {static_cast<Boss5MandaraPart*>(centre), static_cast<Boss5MandaraPart*>(ring)}) {
         EXPECT_EQ(part->heldHidden, 1);
         EXPECT_EQ(part->nodeChildren, 0);
         EXPECT_EQ(part->nodeDrawSelf, 0);

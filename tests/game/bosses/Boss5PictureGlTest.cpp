@@ -47,7 +47,7 @@ TEST_F(Boss5PictureGlTest, TheBeatenBallHandsOverAndTheWorldGoesWithItsHomingTar
     // teardown deletes before or after the ball.
     ASSERT_NE(ball->home, nullptr);
     UpdateOnly(10);
-    Picture("boss5-mandala");
+    Picture("boss5-mandara");
 }
 
 // The centre's weak point is the placeholder's one red part.
@@ -56,7 +56,7 @@ bool Red(uint32_t c) {
     return r > 0xB0 && g < 0x70 && b < 0x70;
 }
 
-TEST_F(Boss5PictureGlTest, TheMandalaIsDrawnOnlyOnceTheBallHandsOver) {
+TEST_F(Boss5PictureGlTest, TheMandaraIsDrawnOnlyOnceTheBallHandsOver) {
     ASSERT_TRUE(StartStage(5));
     Step();
     Boss5Body* ball = FindFirstNode<Boss5Body>(*screen->GetWorldRoot());
@@ -97,7 +97,7 @@ TEST_F(Boss5PictureGlTest, TheMandalaIsDrawnOnlyOnceTheBallHandsOver) {
     EXPECT_EQ(centre->heldHidden, 0);
     // Once the defeat's bursts have faded the mandala stands where the ball was.
     Step(120);
-    const std::vector<uint32_t> shown = Picture("boss5-mandala-shown");
+    const std::vector<uint32_t> shown = Picture("boss5-mandara-shown");
     const uint32_t seen = ColourAt(shown, top());
     EXPECT_TRUE(Red(seen)) << std::hex << seen;
 }

@@ -23,7 +23,8 @@ struct NoteStep {
 
 class NoteRunner {
   public:
-    NoteRunner(std::vector<std::string>* fired, const NoteAction& action) : fired(fired), action(&action) {}
+    NoteRunner(std::vector<std::string>* fired, int32_t, const NoteAction& action)
+        : fired(fired), action(&action) {}
     void Run(EventTimeline&) { fired->push_back(action->name); }
 
   private:

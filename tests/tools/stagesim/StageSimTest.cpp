@@ -102,7 +102,7 @@ TEST(StageSimTest, TheBoss2CaseFightsTheBossToTheStageClear) {
     EXPECT_GT(Count(run, "BossPatternStart"), 10);
 }
 
-TEST(StageSimTest, TheBoss5CaseRunsFromTheBallToTheMandalasTimeOutAndTheClear) {
+TEST(StageSimTest, TheBoss5CaseRunsFromTheBallToTheMandarasTimeOutAndTheClear) {
     const StageSimCase* boss = FindStageSimCase("boss5");
     ASSERT_NE(boss, nullptr);
     StageSim sim(*boss);
