@@ -101,7 +101,7 @@ class Boss1Body : public EnemySubPart {
     void Switch(int32_t index, int32_t k);
     void SetState(int32_t index, int32_t k);
 
-    BrokenModelHolder* holder;
+    Link<BrokenModelHolder> holder;
     int32_t lastFrame = 0;
     uint8_t corePhase = 0;
     uint8_t coreOpen = 0;

@@ -111,7 +111,7 @@ class Boss2Body : public EnemySubPart {
     void Burn(int32_t layer);
     void BeginTransition();
 
-    Boss2KowareModel* brokenModel;
+    Link<Boss2KowareModel> brokenModel;
     int32_t lastFrame = 0;
     uint8_t drifting = 0;
     float tiltStep = 0.0f;

@@ -123,8 +123,8 @@ void Boss3SwitchRunner::Run(EventTimeline&) {
 
 Boss3Body::Boss3Body(TaskObject* parentTask, NodeSpawnInfo& info)
     : EnemySubPart(parentTask, info, BossSection::kDurability),
-      koware(new Boss3KowareModel(parentTask)),
       root(dynamic_cast<StaticModelRoot*>(parentTask)) {
+    koware = new Boss3KowareModel(parentTask);
     visible = 0;
     hittable = 0;
     // Made in field order: a timeline started by one made before it runs its frame 0 in

@@ -107,7 +107,7 @@ class Boss3Body : public EnemySubPart {
     // A death-sequence break with its sound.
     void DeathBreak(int32_t slot, bool rewound);
 
-    BrokenModelHolder* koware;
+    Link<BrokenModelHolder> koware;
     int32_t lastLoopFrame = 0;
     int32_t lastSequenceFrame = 0;
     uint8_t dying = 0;

@@ -107,7 +107,7 @@ Boss4Body::Boss4Body(TaskObject* parentTask, NodeSpawnInfo& info)
 }
 
 BrokenModelHolder* Boss4Body::Holder() const {
-    return root != nullptr ? root->koware : nullptr;
+    return root != nullptr ? root->koware.Get() : nullptr;
 }
 
 void Boss4Body::RegisterMuzzle(int32_t slot, Boss4Muzzle* muzzle) {

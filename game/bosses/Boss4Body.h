@@ -30,7 +30,7 @@ class Boss4LayerPart0 : public EnemySubPart {
   public:
     Boss4LayerPart0(TaskObject* parent, NodeSpawnInfo& info);
 
-    Boss4KowareModel* koware = nullptr;
+    Link<Boss4KowareModel> koware;
     Link<Boss4Body> body;
     Link<Boss4LayerPart23> head;
 };

@@ -253,7 +253,7 @@ Boss4LayerPart25::Boss4LayerPart25(TaskObject* parentTask, NodeSpawnInfo& info)
     : Boss4LayerPart(parentTask, info, AttachKind::kPlain, 25, kHeadWeakPointSpheres, 4) {
     head = FindAncestor<Boss4LayerPart23>(this, 1, info.name);
     if (head != nullptr) {
-        holder = head->Root() != nullptr ? head->Root()->koware : nullptr;
+        holder = head->Root() != nullptr ? head->Root()->koware.Get() : nullptr;
         head->RegisterWeakPoint(this);
     }
     const SectionStep fixed[] = {

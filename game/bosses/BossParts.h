@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/core/Link.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/String.h"
@@ -209,7 +210,7 @@ class BossSection : public EnemySubPart {
     void RunAction(const SectionAction& action, int32_t frame, EventTimeline& timeline);
     void Emit(const EmitterSpec& spec, const Vec3& offset);
 
-    BrokenModelHolder* holder = nullptr;
+    Link<BrokenModelHolder> holder;
     int32_t slot;
 
   protected:
