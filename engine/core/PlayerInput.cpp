@@ -127,13 +127,13 @@ uint32_t PlayerInput::ReadLive() {
             const float x = state.axes[3 * triple];
             const float y = state.axes[3 * triple + 1];
             const float z = state.axes[3 * triple + 2];
-            word |= (y < -kThreshold ? 1u << 0 : 0u) | (y > kThreshold ? 1u << 1 : 0u) |
-                    (x < -kThreshold ? 1u << 2 : 0u) | (x > kThreshold ? 1u << 3 : 0u) |
+            word |= (y < -kThreshold ? kUp : 0u) | (y > kThreshold ? kDown : 0u) |
+                    (x < -kThreshold ? kLeft : 0u) | (x > kThreshold ? kRight : 0u) |
                     (z < -kThreshold ? 1u << 4 : 0u) | (z > kThreshold ? 1u << 5 : 0u);
         }
         for (int button = 0; button < 24; ++button) {
             if (state.buttons[button] > kThreshold) {
-                word |= 1u << (6 + button);
+                word |= 1u << (kFirstButtonBit + button);
             }
         }
     }

@@ -44,6 +44,12 @@ class PlayerInput : public InputNode {
         kReplay = 1u << 7,
         kRecord = 1u << 8,
     };
+    // The logical bits of the first axis pair, and the bit of controller button 0.
+    static constexpr uint32_t kUp = 1u << 0;
+    static constexpr uint32_t kDown = 1u << 1;
+    static constexpr uint32_t kLeft = 1u << 2;
+    static constexpr uint32_t kRight = 1u << 3;
+    static constexpr int kFirstButtonBit = 6;
     static constexpr uint32_t kTraceTag = 0x52544A56;  // "VJTR"
     static constexpr int kRecordSize = 16;
     static constexpr int kInitialRecords = 3600;  // 60 s at 60 steps

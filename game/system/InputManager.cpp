@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayerInput.h"
 #include "engine/core/Stopwatch.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/JvsProtocol.h"
@@ -21,12 +22,6 @@ constexpr int kCoinButton = 4;
 constexpr int kTestButton = 8;
 constexpr int kCoinErrorButton = 22;
 constexpr int kIoErrorButton = 23;
-// PlayerInput's logical bits, as a scripted pad holds them.
-constexpr uint32_t kHeldUp = 1u << 0;
-constexpr uint32_t kHeldDown = 1u << 1;
-constexpr uint32_t kHeldLeft = 1u << 2;
-constexpr uint32_t kHeldRight = 1u << 3;
-constexpr int kHeldFirstButton = 6;
 
 struct Stick {
     float x, y;
@@ -247,10 +242,10 @@ void InputManager::HoldPad(int index, uint32_t buttons) {
     PadState& pad = padStates[static_cast<size_t>(index)];
     pad = PadState{};
     pad.connected = 1;
-    pad.axes[0] = (buttons & kHeldLeft) ? -1.0f : (buttons & kHeldRight) ? 1.0f : 0.0f;
-    pad.axes[1] = (buttons & kHeldUp) ? -1.0f : (buttons & kHeldDown) ? 1.0f : 0.0f;
+    pad.axes[0] = (buttons & PlayerInput::kLeft) ? -1.0f : (buttons & PlayerInput::kRight) ? 1.0f : 0.0f;
+    pad.axes[1] = (buttons & PlayerInput::kUp) ? -1.0f : (buttons & PlayerInput::kDown) ? 1.0f : 0.0f;
     for (int button = 0; button < 24; ++button) {
-        pad.buttons[button] = ((buttons >> (kHeldFirstButton + button)) & 1u) ? kOn : 0.0f;
+        pad.buttons[button] = ((buttons >> (PlayerInput::kFirstButtonBit + button)) & 1u) ? kOn : 0.0f;
     }
 }
 
