@@ -6,29 +6,8 @@ namespace mareldon {
 
 namespace {
 
-constexpr ScreenColor kNone{1.0f, 1.0f, 1.0f, 1.0f};
-
 // The demonstration's differences from the play display.
 constexpr HudLayout::Style kStyle{false, false, 284.0f};
-
-class ItemWriter final : public HudCanvas {
-  public:
-    explicit ItemWriter(DemoPlayHud::Item* out) : out_(out) {}
-    void Rect(int sprite, float x, float y, float w, float h) override {
-        out_[count_++] = {DemoPlayHud::Item::kRect, sprite, x, y, x + w, y + h, 0.0f, kNone};
-    }
-    void Centred(int sprite, float x, float y) override {
-        out_[count_++] = {DemoPlayHud::Item::kCentred, sprite, x, y, x, y, 0.0f, kNone};
-    }
-    void Bar(float x0, float y0, float x1, float y1, const ScreenColor& colour) override {
-        out_[count_++] = {DemoPlayHud::Item::kBar, -1, x0, y0, x1, y1, HudLayout::kBarDepth, colour};
-    }
-    int Count() const { return count_; }
-
-  private:
-    DemoPlayHud::Item* out_;
-    int count_ = 0;
-};
 
 }  // namespace
 
@@ -65,12 +44,6 @@ void DemoPlayHud::Layout(const State& state, HudCanvas& canvas) {
         if (state.pair)
             break;
     }
-}
-
-int DemoPlayHud::Layout(const State& state, Item* out) {
-    ItemWriter writer(out);
-    Layout(state, writer);
-    return writer.Count();
 }
 
 bool BlinkingNotice::Update(int32_t step, bool freePlay) {

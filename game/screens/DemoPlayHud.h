@@ -2,14 +2,13 @@
 
 #include <cstdint>
 
-#include "game/render/ScreenDrawers.h"
 #include "game/stage/HudLayout.h"
 
 namespace mareldon {
 
 // The demonstration's head-up display on the "game" sheet: reflect gauges, the top
 // score, and each player's panel, multiplier and score, the blocks it shares with the
-// play screen's display, laid out on a canvas: the screen draws it, a list of items
+// play screen's display, laid out on a canvas: the screen's draws it, a recording one
 // lets the layout be checked without a renderer.
 class DemoPlayHud : public HudLayout {
   public:
@@ -19,20 +18,8 @@ class DemoPlayHud : public HudLayout {
 
     using State = HudState;
     using Player = HudState::Player;
-    // A sprite between two corners, a sprite centred on (x0, y0) at its own
-    // size, or a bar of one colour.
-    struct Item {
-        enum Kind : uint8_t { kRect, kCentred, kBar };
-        Kind kind;
-        int sprite;
-        float x0, y0, x1, y1, z;
-        ScreenColor colour;
-    };
-    static constexpr int kMaxItems = 128;
 
     static void Layout(const State& state, HudCanvas& canvas);
-    // Answers the item count.
-    static int Layout(const State& state, Item* out);
 };
 
 // The blinking "game over" / "insert coin" of the attract screens: shown while

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/render/ScreenDrawers.h"
+
 namespace mareldon {
 namespace {
 
@@ -18,17 +20,42 @@ std::ostream& operator<<(std::ostream& out, const Drawn& d) {
     return out << d.name << "@(" << d.x << "," << d.y << ")";
 }
 
-std::vector<DemoPlayHud::Item> Layout(const DemoPlayHud::State& state) {
-    std::vector<DemoPlayHud::Item> items(DemoPlayHud::kMaxItems);
-    items.resize(size_t(DemoPlayHud::Layout(state, items.data())));
-    return items;
+// What the layout put on its canvas: a sprite between two corners, a sprite centred on
+// (x0, y0) at its own size, or a bar of one colour at the bar depth.
+struct Item {
+    enum Kind : uint8_t { kRect, kCentred, kBar };
+    Kind kind;
+    int sprite;
+    float x0, y0, x1, y1, z;
+    ScreenColor colour;
+};
+
+class ItemCanvas final : public HudCanvas {
+  public:
+    void Rect(int sprite, float x, float y, float w, float h) override {
+        items.push_back({Item::kRect, sprite, x, y, x + w, y + h, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f}});
+    }
+    void Centred(int sprite, float x, float y) override {
+        items.push_back({Item::kCentred, sprite, x, y, x, y, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f}});
+    }
+    void Bar(float x0, float y0, float x1, float y1, const ScreenColor& colour) override {
+        items.push_back({Item::kBar, -1, x0, y0, x1, y1, HudLayout::kBarDepth, colour});
+    }
+
+    std::vector<Item> items;
+};
+
+std::vector<Item> Layout(const DemoPlayHud::State& state) {
+    ItemCanvas canvas;
+    DemoPlayHud::Layout(state, canvas);
+    return canvas.items;
 }
 
 // The sprites laid out at y (all of them for y < 0), in order, by top-left corner or centre.
 std::vector<Drawn> At(const DemoPlayHud::State& state, float y = -1.0f) {
     std::vector<Drawn> drawn;
-    for (const DemoPlayHud::Item& item : Layout(state)) {
-        if (item.kind != DemoPlayHud::Item::kBar && (y < 0.0f || item.y0 == y)) {
+    for (const Item& item : Layout(state)) {
+        if (item.kind != Item::kBar && (y < 0.0f || item.y0 == y)) {
             drawn.push_back({DemoPlayHud::SpriteName(item.sprite), item.x0, item.y0});
         }
     }
@@ -153,8 +180,8 @@ TEST(DemoPlayHudTest, ReflectGaugesByState) {
         std::vector<Drawn> marks;
         float barEnd = 0.0f;
         ScreenColor colour{};
-        for (const DemoPlayHud::Item& item : Layout(state)) {
-            if (item.y0 == 604.0f && item.kind == DemoPlayHud::Item::kBar) {
+        for (const Item& item : Layout(state)) {
+            if (item.y0 == 604.0f && item.kind == Item::kBar) {
                 barEnd = item.x1 - 262.0f;
                 colour = item.colour;
                 EXPECT_FLOAT_EQ(item.x0, 322.0f);
