@@ -69,11 +69,9 @@ void BossPattern::FireAgainst(const Vec3& from, float radians, float bulletSpeed
 
 void BossPattern::FireDirection(const Vec3& from, float degrees, float bulletSpeed, int32_t sprite,
                                 float size) {
-    if (OwnerScreen() == nullptr)
-        return;
     Vec3 velocity;
     AngleToDirection(velocity, degrees, bulletSpeed);
-    OwnerScreen()->Bullets().FireEnemyBullet(from, velocity, sprite, size);
+    Fire(from, velocity, sprite, size);
 }
 
 void BossPattern::FireBearing(const Vec3& from, float degrees, float bulletSpeed, int32_t sprite,
