@@ -42,7 +42,7 @@ class WorldPlayers {
     virtual bool CanPlayerAct(uint32_t playerBit) const = 0;
     virtual void LaunchBomb(uint32_t playerMask) = 0;
     virtual void KillPlayers(int32_t playerMask) = 0;
-    // A ship going away: its slot and its hit circles go with it.
+    // A ship going away: its hit circles go with it (its slot is a link).
     virtual void ForgetShip(const PlayerShip* ship) = 0;
     virtual void SetReflectGauge(uint32_t playerMask, const ReflectGauge* gauge) = 0;
     // Where the players' shots hang, and a world point in that frame (the stage scene's
