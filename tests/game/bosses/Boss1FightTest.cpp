@@ -175,6 +175,51 @@ TEST_F(Boss1Fight, DefeatCancelsOnceStopsTheTimerAndClearsTheStage600FramesLater
     }
 }
 
+// The boss's lines of the log step in which `label` fired, in the order they ran.
+std::vector<std::string> BossLinesOfStep(BossStageFixture& f, const char* label) {
+    const int32_t step = f.StepOf("BossEvent", label);
+    std::vector<std::string> lines;
+    for (const WorldEvent& e : f.log.Events()) {
+        if (e.step == step && e.operation.rfind("Boss", 0) == 0)
+            lines.push_back(e.operation + " " + e.arguments);
+    }
+    return lines;
+}
+
+// Where two actions share a frame of one schedule they run as listed: the fight start
+// makes the sections hittable and starts cycle A before it stops itself (cycle A's frame 0
+// follows in the same step); the core phase opens the core and starts cycle B before it
+// stops; the core meter starts the defeat before it stops.
+TEST(Boss1SameFrame, ActionsOfOneFrameRunInTheirListedOrder) {
+    BossStageFixture f;
+    ASSERT_TRUE(f.Start());
+    f.JumpBefore(8095);
+    f.StepToFrame(8102);
+    std::vector<std::string> expected = {"BossEvent fight.start 8100"};
+    for (int layer = 2; layer <= 10; ++layer)
+        expected.push_back("BossHittable " + Layer(layer) + " 1");
+    for (const char* line : {"BossEvent fight.stop 8100", "BossEvent A.roots0 0", "BossPatternStart wingA.0",
+                             "BossPatternStart wingB.0"})
+        expected.push_back(line);
+    EXPECT_EQ(BossLinesOfStep(f, "fight.start 8100"), expected);
+
+    BossStageFixture::Hit(f.Section(kBoss1Cover), 760.0f);
+    f.Steps(2);
+    const int32_t begin = f.FrameOf("BossEvent", "core.begin 0");
+    ASSERT_GT(begin, 0);
+    f.StepToFrame(begin + 301);
+    EXPECT_EQ(BossLinesOfStep(f, "core.open 300"),
+              (std::vector<std::string>{"BossEvent core.open 300", "BossEvent core.stop 300",
+                                        "BossEvent B.wingA3 0", "BossPatternStart wingA.3"}));
+
+    BossStageFixture::Hit(f.Section(kBoss1Core), 1800.0f);
+    f.Steps(2);
+    EXPECT_EQ(
+        BossLinesOfStep(f, "damage.core.2500 2500"),
+        (std::vector<std::string>{"BossEvent damage.core.2500 2500", "BossEvent damage.core.stop 2500"}));
+    EXPECT_GT(f.StepOf("BossEvent", "defeat.begin 0"), f.StepOf("BossEvent", "damage.core.2500 2500"));
+}
+
 // The fight runs out the stage time: core hits still wear the core down, but the
 // defeat never comes.
 TEST(Boss1TimeOut, CoreHitsAfterTheTimeOutNeverDefeat) {

@@ -89,6 +89,42 @@ TEST_F(Boss3Fight, CycleAStartsKasaMuzzlesTwoStepsApartAndLoops) {
     EXPECT_GT(f.shots.size(), 500u);
 }
 
+// The patterns started in the step in which `label` was first started, in order.
+std::vector<std::string> StartsOfStep(Boss3StageFixture& f, const char* label) {
+    const int32_t step = f.StepOf("BossPatternStart", label);
+    std::vector<std::string> starts;
+    for (const WorldEvent& e : f.log.Events()) {
+        if (e.step == step && e.operation == "BossPatternStart")
+            starts.push_back(e.arguments);
+    }
+    return starts;
+}
+
+// The restarts that share a frame of an attack cycle run as the schedule lists them.
+TEST_F(Boss3Fight, RestartsOfOneFrameRunInTheirListedOrder) {
+    using Lines = std::vector<std::string>;
+    const int32_t start = f.FrameOf("BossPatternStart", "kasaLcenter.4");
+    ASSERT_GT(start, 0);
+    f.StepToWorldFrame(start + 990);
+    EXPECT_EQ(StartsOfStep(f, "kasaLcenter.6"), (Lines{"kasaLcenter.6", "kasaRcenter.6"})) << "frame 840";
+    EXPECT_EQ(StartsOfStep(f, "kasaRcenter.7"),
+              (Lines{"kasaLcenter.6", "kasaRcenter.6", "kasaRcenter.7", "kasaL1.0"}))
+        << "frame 984";
+
+    ToCycleB();
+    f.Steps3(1150);
+    EXPECT_EQ(StartsOfStep(f, "kasaLcenter.3"), (Lines{"kasaLcenter.3", "kasaRcenter.3"})) << "frame 0";
+    EXPECT_EQ(StartsOfStep(f, "side_unitR.1"), (Lines{"side_unitR.1", "side_unitL.1"})) << "frame 300";
+    EXPECT_EQ(StartsOfStep(f, "side_unitR.0"), (Lines{"side_unitR.0", "side_unitL.0"})) << "frame 420";
+    Lines right;
+    for (int i = 1; i <= 12; ++i)
+        right.push_back("kasaR" + std::to_string(i) + ".2");
+    EXPECT_EQ(StartsOfStep(f, "kasaR1.2"), right) << "frame 480";
+    EXPECT_EQ(StartsOfStep(f, "meC.0"), (Lines{"meC.0", "kasaR1.1", "kasaL1.1"})) << "frame 960";
+    EXPECT_EQ(StartsOfStep(f, "meR.0"), (Lines{"meC.0", "meR.0", "meL.0", "kasaR7.1", "kasaL7.1"}))
+        << "frame 1140";
+}
+
 TEST_F(Boss3Fight, CoreMeterChangesPhaseAfter2400PointsAndLosesDamageWhileChanging) {
     Boss3Section* core = f.Part(kBoss3Core);
     BossStageFixture::Hit(core, 2400.0f);

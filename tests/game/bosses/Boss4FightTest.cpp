@@ -128,6 +128,57 @@ TEST(Boss4Fight, BeatenFaceHandsOverToTheHeadWhoseDestructionEndsInTheClear) {
     EXPECT_EQ(head->HeadClock()->timeScale, 0.0f);
 }
 
+// The lines of the schedule and frame of `label` ("defeat.head 300": the "defeat."
+// lines of frame 300) in the step in which `label` ran, in the order they ran.
+std::vector<std::string> EventsOfStep(Boss4Fixture& f, const std::string& label) {
+    const int32_t step = f.StepOf("BossEvent", label.c_str());
+    const std::string schedule = label.substr(0, label.find('.') + 1);
+    const std::string frame = label.substr(label.rfind(' '));
+    std::vector<std::string> lines;
+    for (const WorldEvent& e : f.log.Events()) {
+        const std::string& a = e.arguments;
+        if (e.step == step && e.operation == "BossEvent" && a.rfind(schedule, 0) == 0 &&
+            a.size() > frame.size() && a.compare(a.size() - frame.size(), frame.size(), frame) == 0)
+            lines.push_back(a);
+    }
+    return lines;
+}
+
+// The actions one frame of a schedule lists run last listed first, on the face and on
+// the head.
+TEST(Boss4Fight, ActionsOfOneFrameRunLastListedFirst) {
+    using Lines = std::vector<std::string>;
+    Boss4Fixture f;
+    ASSERT_TRUE(f.Start());
+    Boss4Body* body = f.Body();
+    Boss4LayerPart23* head = f.Head();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(f.OpenFace());
+    EXPECT_EQ(EventsOfStep(f, "start.open 11400"), (Lines{"start.stop 11400", "start.open 11400"}));
+    f.Steps(1265);
+    EXPECT_EQ(EventsOfStep(f, "attack.Lue0 0"), (Lines{"attack.Rue1 0", "attack.Lue0 0"}));
+    EXPECT_EQ(EventsOfStep(f, "attack.Lnaka0 60"), (Lines{"attack.Rnaka1 60", "attack.Lnaka0 60"}));
+    EXPECT_EQ(EventsOfStep(f, "attack.Lshita0 120"), (Lines{"attack.Rshita1 120", "attack.Lshita0 120"}));
+    EXPECT_EQ(EventsOfStep(f, "attack.Rue0 240"), (Lines{"attack.Lue1 240", "attack.Rue0 240"}));
+    EXPECT_EQ(EventsOfStep(f, "attack.Rnaka0 300"), (Lines{"attack.Lnaka1 300", "attack.Rnaka0 300"}));
+    EXPECT_EQ(EventsOfStep(f, "attack.Rshita0 360"), (Lines{"attack.Lshita1 360", "attack.Rshita0 360"}));
+    EXPECT_EQ(EventsOfStep(f, "attack.Rue2 420"), (Lines{"attack.Lue2 420", "attack.Rue2 420"}));
+    EXPECT_EQ(EventsOfStep(f, "attack.medarion0 1260"),
+              (Lines{"attack.medarion2 1260", "attack.medarion1 1260", "attack.medarion0 1260"}));
+
+    Boss4Fixture::Hit(body->Part(2), 2501.0f);
+    ASSERT_GE(f.StepsUntil([&] { return f.StepOf("BossEvent", "appear.attack 150") >= 0; }, 700), 0);
+    EXPECT_EQ(EventsOfStep(f, "defeat.head 300"), (Lines{"defeat.stop 300", "defeat.head 300"}));
+    EXPECT_EQ(EventsOfStep(f, "appear.attack 150"), (Lines{"appear.stop 150", "appear.attack 150"}));
+    f.Steps(1720);
+    EXPECT_EQ(EventsOfStep(f, "head.R0 0"), (Lines{"head.L1 0", "head.L0 0", "head.R1 0", "head.R0 0"}));
+    EXPECT_EQ(EventsOfStep(f, "head.R2 780"), (Lines{"head.L2 780", "head.R2 780"}));
+    EXPECT_EQ(EventsOfStep(f, "head.R4 1260"), (Lines{"head.L4 1260", "head.R4 1260"}));
+    EXPECT_EQ(EventsOfStep(f, "head.medarion2.0 1710"),
+              (Lines{"head.medarion2.2 1710", "head.medarion2.0 1710"}));
+}
+
 TEST(Boss4Fight, TwoRunsGiveTheSameLog) {
     std::vector<WorldEvent> logs[2];
     for (std::vector<WorldEvent>& events : logs) {

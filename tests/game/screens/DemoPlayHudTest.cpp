@@ -127,6 +127,78 @@ TEST(DemoPlayHudTest, StocksOfPlayersInTheGame) {
               (std::vector<Drawn>{{"1616_su_siro_0", 154, 4}, {"sonota_1P", 16, 4}, {"sonota_2P", 432, 4}}));
 }
 
+// Both players' stock blocks corner to corner: player 2's mirrors player 1's on the
+// right, and each shows only while its player's panel does.
+TEST(DemoPlayHudTest, StockBlocksOfBothPlayersCornerToCorner) {
+    struct Rect {
+        std::string name;
+        float x0, y0, x1, y1;
+        bool operator==(const Rect& o) const {
+            return name == o.name && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+        }
+    };
+    auto rect = [](const std::string& name, float x, float y, float w, float h) {
+        return Rect{name, x, y, x + w, y + h};
+    };
+    // The stock block's sprites, without the multiplier's "sonota_X" above it.
+    auto stocks = [](const DemoPlayHud::State& state) {
+        std::vector<Rect> out;
+        for (const Item& item : Layout(state)) {
+            const std::string name = DemoPlayHud::SpriteName(item.sprite);
+            const bool stock = name == "sonota_1P" || name == "sonota_2P" || name == "sonota_bomb" ||
+                               name.rfind("zikiaikon_", 0) == 0 || name.rfind("bomb_ziki_", 0) == 0 ||
+                               (name == "sonota_X" && item.y0 >= 60.0f);
+            if (stock) {
+                EXPECT_EQ(item.kind, Item::kRect) << name;
+                out.push_back({name, item.x0, item.y0, item.x1, item.y1});
+            }
+        }
+        return out;
+    };
+    auto block = [&](int p, int shipType, const std::string& reserve, const std::string& bombs) {
+        const bool left = p == 0;
+        return std::vector<Rect>{
+            rect("zikiaikon_00" + std::to_string(shipType + 1), left ? 16 : 356, 60, 24, 24),
+            rect("sonota_X", left ? 40 : 376, 72, 12, 12),
+            rect(reserve, left ? 52 : 388, 68, 20, 16),
+            rect("sonota_bomb", left ? 76 : 414, 60, 24, 24),
+            rect("sonota_X", left ? 100 : 436, 72, 12, 12),
+            rect(bombs, left ? 112 : 448, 68, 20, 16),
+        };
+    };
+    const Rect label1 = rect("sonota_1P", 16, 4, 32, 16);
+    const Rect label2 = rect("sonota_2P", 432, 4, 32, 16);
+
+    DemoPlayHud::State state = InGame();
+    state.players[0].shipType = 1;
+    state.players[0].shipStock = 4;
+    state.players[0].bombStock = 3;
+    state.players[1].shipType = 3;
+    state.players[1].shipStock = 1;
+    state.players[1].bombStock = 0;
+    std::vector<Rect> expected = {label1};
+    for (const Rect& r : block(0, 1, "bomb_ziki_3", "bomb_ziki_ki_3"))
+        expected.push_back(r);
+    expected.push_back(label2);
+    for (const Rect& r : block(1, 3, "bomb_ziki_0", "bomb_ziki_ki_0"))
+        expected.push_back(r);
+    const std::vector<Rect> both = stocks(state);
+    ASSERT_EQ(both.size(), expected.size());
+    for (size_t i = 0; i < both.size(); ++i) {
+        EXPECT_TRUE(both[i] == expected[i]) << i << ": " << both[i].name << " (" << both[i].x0 << ","
+                                            << both[i].y0 << ")-(" << both[i].x1 << "," << both[i].y1 << ")";
+    }
+
+    state.players[0].panel = false;
+    state.players[1].shipType = 0;
+    state.players[1].shipStock = 10;
+    state.players[1].bombStock = 10;
+    expected = {label1, label2};
+    for (const Rect& r : block(1, 0, "bomb_ziki_mugen", "bomb_ziki_ki_mugen"))
+        expected.push_back(r);
+    EXPECT_TRUE(stocks(state) == expected) << "player 2 alone";
+}
+
 // In pair mode the top score has its label and only player 1's panel is drawn,
 // with both players' sums; a player choosing a ship has no numbers.
 TEST(DemoPlayHudTest, PairModeShowsTheSumsOnce) {

@@ -13,6 +13,7 @@
 #include "game/stage/FallingSprite.h"
 #include "game/stage/GameWorldScreen.h"
 #include "game/system/GameSystem.h"
+#include "tests/game/render/ScreenDrawLog.h"
 #include "tests/game/stage/WorldScreenFixture.h"
 #include "tools/archive/PlaceholderSheets.h"
 
@@ -243,6 +244,77 @@ TEST_F(HudTest, ShipAndBombStocks) {
     EXPECT_EQ(drawn[3].name, "bomb_ziki_mugen");
     EXPECT_EQ(drawn[6].name, "bomb_ziki_ki_4");
     Flush();
+}
+
+// Both players' stock blocks read from the game system, corner to corner: player 2's
+// mirrors player 1's on the right, and each shows only while its player is in the game.
+TEST_F(HudTest, StockBlocksOfBothPlayersCornerToCorner) {
+    AddScreen();
+    Enter(1);
+    Enter(2);
+    ASSERT_TRUE(StartWorld());
+    hud = std::make_unique<Hud>(*screen);
+    Flush();
+    std::vector<std::string> names = {"sonota_1P",   "sonota_2P",       "sonota_X",
+                                      "sonota_bomb", "bomb_ziki_mugen", "bomb_ziki_ki_mugen"};
+    for (int i = 0; i < 10; ++i) {
+        names.push_back("bomb_ziki_" + std::to_string(i));
+        names.push_back("bomb_ziki_ki_" + std::to_string(i));
+    }
+    for (int i = 1; i <= 4; ++i)
+        names.push_back("zikiaikon_00" + std::to_string(i));
+    const ScreenDrawLog log(names);
+    auto rect = [](const std::string& name, float x, float y, float w, float h) {
+        return ExpectedQuads::Over(name.c_str(), x, y, x + w, y + h, 0.5f);
+    };
+    // A player's block: label, ship icon, reserve ships, bomb mark and bombs.
+    auto block = [&](int p, int shipType, const std::string& reserve, const std::string& bombs) {
+        const bool left = p == 0;
+        return std::vector<DrawnQuad>{
+            rect("zikiaikon_00" + std::to_string(shipType + 1), left ? 16 : 356, 60, 24, 24),
+            rect("sonota_X", left ? 40 : 376, 72, 12, 12),
+            rect(reserve, left ? 52 : 388, 68, 20, 16),
+            rect("sonota_bomb", left ? 76 : 414, 60, 24, 24),
+            rect("sonota_X", left ? 100 : 436, 72, 12, 12),
+            rect(bombs, left ? 112 : 448, 68, 20, 16),
+        };
+    };
+    auto label = [&](int p) {
+        return p == 0 ? rect("sonota_1P", 16, 4, 32, 16) : rect("sonota_2P", 432, 4, 32, 16);
+    };
+    auto drawn = [&] {
+        hud->DrawShipsAndBombs();
+        std::vector<DrawnQuad> out = log.Read(*screen->GetGameDrawer()->Commands());
+        Flush();
+        return out;
+    };
+
+    Player(1).shipType = 1;
+    Player(1).shipStock = 4;
+    Player(1).bombStock = 3;
+    Player(2).shipType = 3;
+    Player(2).shipStock = 1;
+    Player(2).bombStock = 0;
+    ASSERT_TRUE(system->IsPlayerInGame(1));
+    ASSERT_TRUE(system->IsPlayerInGame(2));
+    std::vector<DrawnQuad> expected = {label(0)};
+    for (const DrawnQuad& q : block(0, 1, "bomb_ziki_3", "bomb_ziki_ki_3"))
+        expected.push_back(q);
+    expected.push_back(label(1));
+    for (const DrawnQuad& q : block(1, 3, "bomb_ziki_0", "bomb_ziki_ki_0"))
+        expected.push_back(q);
+    EXPECT_EQ(drawn(), expected);
+
+    // Player 2 alone, with the unlimited stocks.
+    Player(1).shipStock = 0;
+    Player(2).shipType = 0;
+    Player(2).shipStock = 10;
+    Player(2).bombStock = 10;
+    ASSERT_FALSE(system->IsPlayerInGame(1));
+    expected = {label(0), label(1)};
+    for (const DrawnQuad& q : block(1, 0, "bomb_ziki_mugen", "bomb_ziki_ki_mugen"))
+        expected.push_back(q);
+    EXPECT_EQ(drawn(), expected);
 }
 
 // The timer: the whole seconds left centred on x 240, the label above.

@@ -79,6 +79,49 @@ TEST_F(SaveFileStoreTest, KeepAsideRenamesToTheFirstFreeName) {
     EXPECT_EQ(read, (std::vector<uint8_t>{2, 2}));
 }
 
+// Copies are numbered up to 99; with every name taken the file stays where it
+// is, no copy is overwritten and the caller hears of it.
+TEST_F(SaveFileStoreTest, KeepAsideStopsAtTheNinetyNinthCopy) {
+    const std::filesystem::path folder = root / "sv";
+    std::filesystem::create_directories(folder);
+    auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto copyName = [](int copy) {
+        return std::string("A.bin.damaged") + (copy > 1 ? "." + std::to_string(copy) : "");
+    };
+    for (int copy = 1; copy <= 98; ++copy) {
+        write(folder / copyName(copy), "copy " + std::to_string(copy));
+    }
+    write(folder / "A.bin", "last");
+    std::string keptAs;
+    ASSERT_TRUE(store->KeepAside("sv\\A.bin", keptAs));
+    EXPECT_EQ(keptAs, "sv\\A.bin.damaged.99");
+    EXPECT_EQ(read(folder / "A.bin.damaged.99"), "last");
+    EXPECT_FALSE(std::filesystem::exists(folder / "A.bin.damaged.100"));
+
+    write(folder / "A.bin", "one too many");
+    keptAs = "x";
+    EXPECT_FALSE(store->KeepAside("sv\\A.bin", keptAs));
+    EXPECT_EQ(keptAs, "");
+    EXPECT_EQ(read(folder / "A.bin"), "one too many");
+    EXPECT_FALSE(std::filesystem::exists(folder / "A.bin.damaged.100"));
+    EXPECT_EQ(read(folder / "A.bin.damaged.99"), "last");
+    for (int copy = 1; copy <= 98; ++copy) {
+        EXPECT_EQ(read(folder / copyName(copy)), "copy " + std::to_string(copy)) << copy;
+    }
+
+    // A freed name in the middle is taken again.
+    std::filesystem::remove(folder / copyName(50));
+    ASSERT_TRUE(store->KeepAside("sv\\A.bin", keptAs));
+    EXPECT_EQ(keptAs, "sv\\A.bin.damaged.50");
+    EXPECT_EQ(read(folder / "A.bin.damaged.50"), "one too many");
+}
+
 // A process killed at a random moment while it saves over and over leaves a
 // whole settings file and a whole ranking file, the old or the new.
 TEST_F(SaveFileStoreTest, KilledWhileSavingLeavesAWholeFile) {
