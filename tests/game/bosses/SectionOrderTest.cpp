@@ -33,24 +33,24 @@ class NoteRunner {
 };
 
 // The rule every boss adds its section sequences by: the actions listed at one frame run
-// last listed first, other frames in frame order.
-TEST(SectionOrderTest, TheActionsOfOneFrameRunLastListedFirst) {
+// in the listed order, frames in frame order wherever they stand in the table.
+TEST(SectionOrderTest, TheActionsOfOneFrameRunInTheListedOrder) {
     SceneTestRoot top;
     StaticModelRoot owner(&top);
     auto* timeline = new EventTimeline(&owner);
-    const NoteStep steps[] = {{0, {{"a"}, {"b"}}, 2}, {2, {{"c"}, {"d"}, {"e"}}, 3}};
+    const NoteStep steps[] = {{2, {{"c"}, {"d"}, {"e"}}, 3}, {0, {{"a"}, {"b"}}, 2}};
     std::vector<std::string> fired;
     std::deque<NoteRunner> runners;
-    AddSectionSteps(*timeline, &fired, steps, 2, runners);
+    AddSectionSchedule(*timeline, &fired, steps, 2, runners);
     timeline->Start();
     timeline->AddTime(3.0f);
     timeline->OnUpdatePre();
-    EXPECT_EQ(fired, (std::vector<std::string>{"b", "a", "e", "d", "c"}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
 }
 
-// The stage-2 boss's Layer1 lists, at frame 180 of its destruction, the big blast and then
-// sound 5: the sound comes first.
-TEST(SectionOrderTest, AStage2SectionRunsItsFramesActionsLastListedFirst) {
+// The stage-2 boss's Layer1 lists, at frame 180 of its destruction, sound 5 and then the
+// big blast: the sound comes first.
+TEST(SectionOrderTest, AStage2SectionRunsItsFramesActionsInTheListedOrder) {
     Boss2StageFixture f;
     ASSERT_TRUE(f.Start());
     Boss2LayerPart* gear = f.Part(1);
