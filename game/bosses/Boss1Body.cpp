@@ -19,6 +19,7 @@ namespace {
 using B = Boss1Body;
 using Event = BodyEvent<Boss1Body>;
 
+// Each table lists the entries of one frame in the order they run (see AddSchedule).
 const Event kFightStart[] = {
     {8100, &B::FightStart, "fight.start"},
     {8100, &B::StopThis, "fight.stop"},
@@ -82,7 +83,7 @@ const Event kWingBDamage[] = {
 template <size_t N>
 void AddTable(EventTimeline& timeline, Boss1Body* body, const Event (&table)[N],
               std::deque<BodyEventRunner<Boss1Body>>& runners) {
-    AddBodySchedule(timeline, body, table, int32_t(N), runners);
+    AddSchedule(timeline, body, table, int32_t(N), runners);
 }
 
 }  // namespace

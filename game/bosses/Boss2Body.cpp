@@ -26,7 +26,7 @@ constexpr Boss2Event Act(int32_t frame, void (Boss2Body::*action)(EventTimeline&
     return Boss2Event{frame, action, 0, 0, label};
 }
 
-// Each table lists the actions of one frame in the order they run.
+// Each table lists the entries of one frame in the order they run (see AddSchedule).
 const Boss2Event kStart[] = {
     Act(9600, &B::FightStart, "start.fight"),
 };
@@ -88,23 +88,10 @@ const Boss2Event kDefeat[] = {
     Act(150, &B::Collapse7, "defeat.7"),     Act(480, &B::StageClear, "defeat.clear"),
 };
 
-// Added so that the actions of one frame run in the table's order: a timeline runs the
-// last added first.
 template <size_t N>
 void AddTable(EventTimeline& timeline, Boss2Body* body, const Boss2Event (&table)[N],
               std::deque<Boss2EventRunner>& runners) {
-    const size_t first = runners.size();
-    for (size_t i = 0; i < N; ++i)
-        runners.emplace_back(body, &table[i]);
-    size_t i = 0;
-    while (i < N) {
-        size_t end = i;
-        while (end < N && table[end].frame == table[i].frame)
-            ++end;
-        for (size_t j = end; j-- > i;)
-            timeline.AddEvent(table[j].frame, &runners[first + j], &Boss2EventRunner::Run);
-        i = end;
-    }
+    AddSchedule(timeline, body, table, int32_t(N), runners);
 }
 
 // Patterns `StopAllMuzzles` stops, in order; the others of cycle A fire their bursts out.

@@ -25,7 +25,7 @@ struct Boss2Event {
 
 class Boss2EventRunner {
   public:
-    Boss2EventRunner(Boss2Body* body, const Boss2Event* event) : body(body), event(event) {}
+    Boss2EventRunner(Boss2Body* body, const Boss2Event& event) : body(body), event(&event) {}
     void Run(EventTimeline& timeline);
 
   private:

@@ -24,32 +24,33 @@ constexpr SectionAction Do(Op op) {
 constexpr SectionAction kBlast = Emit(1.0f, 4, 2, 10, kMedium, 90.0f, 16.0f, 0.1f, 0.05f);
 constexpr SectionAction kBigBlast = SectionBlast(2.5f);
 
+// Each frame's actions are written in the order they run (see AddSectionSchedule).
 const SectionStep kLayer1[] = {
-    {0, {Emit(1.0f, 4, 2, 10, kMedium, 90.0f, 16.0f, 0.1f, 0.05f, -2.0f), Do(Op::kSeRandom)}, 2},
-    {30, {Do(Op::kSwap), Emit(0.5f, 1, 2, 360, kSmall, 90.0f, 1.0f, 0.15f, 0.04f, -2.0f), Do(Op::kSe4)}, 3},
-    {180, {kBigBlast, Do(Op::kSe5)}, 2},
+    {0, {Do(Op::kSeRandom), Emit(1.0f, 4, 2, 10, kMedium, 90.0f, 16.0f, 0.1f, 0.05f, -2.0f)}, 2},
+    {30, {Do(Op::kSe4), Emit(0.5f, 1, 2, 360, kSmall, 90.0f, 1.0f, 0.15f, 0.04f, -2.0f), Do(Op::kSwap)}, 3},
+    {180, {Do(Op::kSe5), kBigBlast}, 2},
     {360, {Do(Op::kKill)}, 1},
 };
 const SectionStep kLayer3[] = {
-    {0, {Emit(1.5f, 2, 4, 30, kSmall, 0.0f, 0.0f, 0.0f, 0.0f), Do(Op::kSeRandom)}, 2},
-    {30, {Emit(1.0f, 4, 2, 10, kMedium, 270.0f, 16.0f, 0.1f, 0.05f), Do(Op::kSe4), Do(Op::kDurability)}, 3},
+    {0, {Do(Op::kSeRandom), Emit(1.5f, 2, 4, 30, kSmall, 0.0f, 0.0f, 0.0f, 0.0f)}, 2},
+    {30, {Do(Op::kDurability), Do(Op::kSe4), Emit(1.0f, 4, 2, 10, kMedium, 270.0f, 16.0f, 0.1f, 0.05f)}, 3},
 };
 const SectionStep kLayer2[] = {
     {0, {Do(Op::kSeRandom)}, 1},
-    {30, {Do(Op::kSwap), Do(Op::kSe4)}, 2},
+    {30, {Do(Op::kSe4), Do(Op::kSwap)}, 2},
 };
 // Layers 4 and 7.
 const SectionStep kSwapOnly[] = {
-    {30, {Do(Op::kSwap), Do(Op::kSe4)}, 2},
+    {30, {Do(Op::kSe4), Do(Op::kSwap)}, 2},
 };
 const SectionStep kBreak[] = {
-    {0, {Do(Op::kNotHittable), kBlast, Do(Op::kSeRandom)}, 3},
-    {30, {Do(Op::kSwap), Do(Op::kSe4), Do(Op::kStop)}, 3},
+    {0, {Do(Op::kSeRandom), kBlast, Do(Op::kNotHittable)}, 3},
+    {30, {Do(Op::kStop), Do(Op::kSe4), Do(Op::kSwap)}, 3},
 };
 const SectionStep kBurn[] = {
-    {0, {Do(Op::kNotHittable), kBlast, Do(Op::kSeRandom)}, 3},
+    {0, {Do(Op::kSeRandom), kBlast, Do(Op::kNotHittable)}, 3},
     {30,
-     {Do(Op::kSwap), Emit(0.5f, 1, 2, 360, kSmall, 90.0f, 1.0f, 0.1f, 0.03f), Do(Op::kSe4), Do(Op::kStop)},
+     {Do(Op::kStop), Do(Op::kSe4), Emit(0.5f, 1, 2, 360, kSmall, 90.0f, 1.0f, 0.1f, 0.03f), Do(Op::kSwap)},
      4},
 };
 

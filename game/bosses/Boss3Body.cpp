@@ -1,6 +1,5 @@
 #include "game/bosses/Boss3Body.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,8 @@ using Event = BodyEvent<Boss3Body>;
 
 using MuzzleEvent = Boss3Switch;
 
+// Every table here, the generated switch lists too, runs a frame's entries in the order it
+// lists them (see AddSchedule).
 const Event kFightStart[] = {
     {8700, &B::StartFight, "fight.start"},
 };
@@ -92,21 +93,15 @@ std::vector<MuzzleEvent> CycleBSwitches() {
     return out;
 }
 
-// The switches of each frame in the listed order (a timeline fires the last added first).
-void AddSwitches(EventTimeline& timeline, Boss3Body* body, std::vector<MuzzleEvent> events,
+void AddSwitches(EventTimeline& timeline, Boss3Body* body, const std::vector<MuzzleEvent>& events,
                  std::deque<Boss3SwitchRunner>& runners) {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const MuzzleEvent& a, const MuzzleEvent& b) { return a.frame < b.frame; });
-    for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        runners.emplace_back(body, *it);
-        timeline.AddEvent(it->frame, &runners.back(), &Boss3SwitchRunner::Run);
-    }
+    AddSchedule(timeline, body, events.data(), int32_t(events.size()), runners);
 }
 
 template <size_t N>
 void AddTable(EventTimeline& timeline, Boss3Body* body, const Event (&table)[N],
               std::deque<BodyEventRunner<Boss3Body>>& runners) {
-    AddBodySchedule(timeline, body, table, int32_t(N), runners);
+    AddSchedule(timeline, body, table, int32_t(N), runners);
 }
 
 int32_t WorldFrame(WorldServices* world) {

@@ -53,10 +53,11 @@ constexpr SectionAction kBigBlast = SectionBlast(0.0f);
 constexpr SectionAction kBroken = SectionOwn(kBoss3Broken);
 constexpr SectionAction kFan = SectionOwn(kBoss3Fan);
 
+// Each frame's actions are written in the order they run (see AddSectionSchedule).
 const SectionStep kCoreDeath[] = {
-    {0, {Emit(kX1), Do(Op::kSe4)}, 2},        {60, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
-    {570, {Emit(kX2), Do(Op::kSeRandom)}, 2}, {600, {Emit(kX3), Do(Op::kSe4)}, 2},
-    {630, {kBigBlast, Do(Op::kSe5)}, 2},      {840, {Do(Op::kKill)}, 1},
+    {0, {Do(Op::kSe4), Emit(kX1)}, 2},        {60, {Do(Op::kSeRandom), Do(Op::kSwap)}, 2},
+    {570, {Do(Op::kSeRandom), Emit(kX2)}, 2}, {600, {Do(Op::kSe4), Emit(kX3)}, 2},
+    {630, {Do(Op::kSe5), kBigBlast}, 2},      {840, {Do(Op::kKill)}, 1},
 };
 
 const SectionStep kLayer6Death[] = {
@@ -64,51 +65,51 @@ const SectionStep kLayer6Death[] = {
 };
 
 const SectionStep kGunDeath[] = {
-    {0, {Emit(kX4), Do(Op::kSeRandom)}, 2},
-    {60, {Emit(kX5), Do(Op::kSeRandom)}, 2},
-    {120, {Emit(kX6), Do(Op::kSe4)}, 2},
+    {0, {Do(Op::kSeRandom), Emit(kX4)}, 2},
+    {60, {Do(Op::kSeRandom), Emit(kX5)}, 2},
+    {120, {Do(Op::kSe4), Emit(kX6)}, 2},
     {150, {Do(Op::kKill)}, 1},
 };
 
 // Legs: Layer3 and Layer16 on the left (x - 1, blast at 0), Layer4 and Layer17 on the right.
 const SectionStep kLegDeath[2][4] = {
-    {{0, {Emit(kX7, {-1.0f, 0.0f, 0.0f}), Do(Op::kSeRandom)}, 2},
-     {60, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
-     {120, {EmitAt(kX8, 0.0f, {-1.0f, 0.0f, 0.0f}), Do(Op::kSe4)}, 2},
+    {{0, {Do(Op::kSeRandom), Emit(kX7, {-1.0f, 0.0f, 0.0f})}, 2},
+     {60, {Do(Op::kSeRandom), Do(Op::kSwap)}, 2},
+     {120, {Do(Op::kSe4), EmitAt(kX8, 0.0f, {-1.0f, 0.0f, 0.0f})}, 2},
      {130, {Do(Op::kKill)}, 1}},
-    {{0, {Emit(kX7, {1.0f, 0.0f, 0.0f}), Do(Op::kSeRandom)}, 2},
-     {60, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
-     {120, {EmitAt(kX8, 180.0f, {1.0f, 0.0f, 0.0f}), Do(Op::kSe4)}, 2},
+    {{0, {Do(Op::kSeRandom), Emit(kX7, {1.0f, 0.0f, 0.0f})}, 2},
+     {60, {Do(Op::kSeRandom), Do(Op::kSwap)}, 2},
+     {120, {Do(Op::kSe4), EmitAt(kX8, 180.0f, {1.0f, 0.0f, 0.0f})}, 2},
      {130, {Do(Op::kKill)}, 1}},
 };
 const SectionStep kRearLegDeath[2][4] = {
-    {{0, {Emit(kX7, {-1.0f, 0.0f, 0.0f}), Do(Op::kSeRandom), Do(Op::kNotHittable)}, 3},
-     {60, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
-     {120, {EmitAt(kX8, 0.0f, {-1.0f, 0.0f, 0.0f}), Do(Op::kSe4)}, 2},
+    {{0, {Do(Op::kNotHittable), Do(Op::kSeRandom), Emit(kX7, {-1.0f, 0.0f, 0.0f})}, 3},
+     {60, {Do(Op::kSeRandom), Do(Op::kSwap)}, 2},
+     {120, {Do(Op::kSe4), EmitAt(kX8, 0.0f, {-1.0f, 0.0f, 0.0f})}, 2},
      {130, {Do(Op::kKill)}, 1}},
-    {{0, {Emit(kX7, {1.0f, 0.0f, 0.0f}), Do(Op::kSeRandom), Do(Op::kNotHittable)}, 3},
-     {60, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
-     {120, {EmitAt(kX8, 180.0f, {1.0f, 0.0f, 0.0f}), Do(Op::kSe4)}, 2},
+    {{0, {Do(Op::kNotHittable), Do(Op::kSeRandom), Emit(kX7, {1.0f, 0.0f, 0.0f})}, 3},
+     {60, {Do(Op::kSeRandom), Do(Op::kSwap)}, 2},
+     {120, {Do(Op::kSe4), EmitAt(kX8, 180.0f, {1.0f, 0.0f, 0.0f})}, 2},
      {130, {Do(Op::kKill)}, 1}},
 };
 
 const SectionStep kKasaDeath[] = {
-    {0, {Emit(kX9), Do(Op::kSeRandom)}, 2},
-    {30, {Emit(kX10), Do(Op::kSeRandom), Do(Op::kSwap)}, 3},
-    {150, {Emit(kX11), Do(Op::kSeRandom)}, 2},
+    {0, {Do(Op::kSeRandom), Emit(kX9)}, 2},
+    {30, {Do(Op::kSwap), Do(Op::kSeRandom), Emit(kX10)}, 3},
+    {150, {Do(Op::kSeRandom), Emit(kX11)}, 2},
     {180, {kFan}, 1},
 };
 
 // Layers 5, 20, 19, 21.
 const SectionStep kPlateDeath[4][2] = {
-    {{0, {Emit(kX12, {0.0f, 0.0f, 1.0f}), Do(Op::kSeRandom), kBroken}, 3},
-     {50, {EmitAt(kX13, 315.0f, {0.0f, 0.0f, 1.0f}), Do(Op::kSwap), Do(Op::kSe4), Do(Op::kStop)}, 4}},
-    {{0, {Emit(kX12, {0.0f, 0.0f, -0.5f}), Do(Op::kSeRandom), kBroken}, 3},
-     {50, {EmitAt(kX13, 225.0f, {0.0f, 0.0f, -0.5f}), Do(Op::kSwap), Do(Op::kSe4), Do(Op::kStop)}, 4}},
-    {{0, {Emit(kX12, {0.0f, 0.0f, -0.5f}), Do(Op::kSeRandom), kBroken}, 3},
-     {50, {EmitAt(kX13, 45.0f, {0.0f, 0.0f, -0.5f}), Do(Op::kSwap), Do(Op::kSe4), Do(Op::kStop)}, 4}},
-    {{0, {Emit(kX14, {0.0f, 0.0f, -0.5f}), Do(Op::kSeRandom), kBroken}, 3},
-     {50, {EmitAt(kX13, 135.0f, {0.0f, 0.0f, -0.5f}), Do(Op::kSwap), Do(Op::kSe4), Do(Op::kStop)}, 4}},
+    {{0, {kBroken, Do(Op::kSeRandom), Emit(kX12, {0.0f, 0.0f, 1.0f})}, 3},
+     {50, {Do(Op::kStop), Do(Op::kSe4), Do(Op::kSwap), EmitAt(kX13, 315.0f, {0.0f, 0.0f, 1.0f})}, 4}},
+    {{0, {kBroken, Do(Op::kSeRandom), Emit(kX12, {0.0f, 0.0f, -0.5f})}, 3},
+     {50, {Do(Op::kStop), Do(Op::kSe4), Do(Op::kSwap), EmitAt(kX13, 225.0f, {0.0f, 0.0f, -0.5f})}, 4}},
+    {{0, {kBroken, Do(Op::kSeRandom), Emit(kX12, {0.0f, 0.0f, -0.5f})}, 3},
+     {50, {Do(Op::kStop), Do(Op::kSe4), Do(Op::kSwap), EmitAt(kX13, 45.0f, {0.0f, 0.0f, -0.5f})}, 4}},
+    {{0, {kBroken, Do(Op::kSeRandom), Emit(kX14, {0.0f, 0.0f, -0.5f})}, 3},
+     {50, {Do(Op::kStop), Do(Op::kSe4), Do(Op::kSwap), EmitAt(kX13, 135.0f, {0.0f, 0.0f, -0.5f})}, 4}},
 };
 
 constexpr int8_t kNone = -1;

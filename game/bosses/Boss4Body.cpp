@@ -19,25 +19,38 @@ namespace {
 using B = Boss4Body;
 using Event = BodyEvent<Boss4Body>;
 
+// Each table lists the entries of one frame in the order they run (see AddSchedule).
 const Event kStart[] = {
-    {11400, &B::Open, "start.open"},
     {11400, &B::StopThis, "start.stop"},
+    {11400, &B::Open, "start.open"},
 };
 
 // The one attack, as (muzzle, pattern) restarts.
-const Boss4Restart kAttack[] = {
-    {0, kBoss4HebiLue, 0, "attack.Lue0"},          {0, kBoss4HebiRue, 1, "attack.Rue1"},
-    {60, kBoss4HebiLnaka, 0, "attack.Lnaka0"},     {60, kBoss4HebiRnaka, 1, "attack.Rnaka1"},
-    {120, kBoss4HebiLshita, 0, "attack.Lshita0"},  {120, kBoss4HebiRshita, 1, "attack.Rshita1"},
-    {240, kBoss4HebiRue, 0, "attack.Rue0"},        {240, kBoss4HebiLue, 1, "attack.Lue1"},
-    {300, kBoss4HebiRnaka, 0, "attack.Rnaka0"},    {300, kBoss4HebiLnaka, 1, "attack.Lnaka1"},
-    {360, kBoss4HebiRshita, 0, "attack.Rshita0"},  {360, kBoss4HebiLshita, 1, "attack.Lshita1"},
-    {420, kBoss4HebiRue, 2, "attack.Rue2"},        {420, kBoss4HebiLue, 2, "attack.Lue2"},
-    {600, kBoss4Medarion, 3, "attack.medarion3"},  {1020, kBoss4HebiRue, 1, "attack.Rue1"},
-    {1050, kBoss4HebiLue, 1, "attack.Lue1"},       {1080, kBoss4HebiRnaka, 1, "attack.Rnaka1"},
-    {1110, kBoss4HebiLnaka, 1, "attack.Lnaka1"},   {1140, kBoss4HebiRshita, 1, "attack.Rshita1"},
-    {1170, kBoss4HebiLshita, 1, "attack.Lshita1"}, {1260, kBoss4Medarion, 0, "attack.medarion0"},
-    {1260, kBoss4Medarion, 1, "attack.medarion1"}, {1260, kBoss4Medarion, 2, "attack.medarion2"},
+const Event kAttack[] = {
+    {0, &B::Restart<kBoss4HebiRue, 1>, "attack.Rue1"},
+    {0, &B::Restart<kBoss4HebiLue, 0>, "attack.Lue0"},
+    {60, &B::Restart<kBoss4HebiRnaka, 1>, "attack.Rnaka1"},
+    {60, &B::Restart<kBoss4HebiLnaka, 0>, "attack.Lnaka0"},
+    {120, &B::Restart<kBoss4HebiRshita, 1>, "attack.Rshita1"},
+    {120, &B::Restart<kBoss4HebiLshita, 0>, "attack.Lshita0"},
+    {240, &B::Restart<kBoss4HebiLue, 1>, "attack.Lue1"},
+    {240, &B::Restart<kBoss4HebiRue, 0>, "attack.Rue0"},
+    {300, &B::Restart<kBoss4HebiLnaka, 1>, "attack.Lnaka1"},
+    {300, &B::Restart<kBoss4HebiRnaka, 0>, "attack.Rnaka0"},
+    {360, &B::Restart<kBoss4HebiLshita, 1>, "attack.Lshita1"},
+    {360, &B::Restart<kBoss4HebiRshita, 0>, "attack.Rshita0"},
+    {420, &B::Restart<kBoss4HebiLue, 2>, "attack.Lue2"},
+    {420, &B::Restart<kBoss4HebiRue, 2>, "attack.Rue2"},
+    {600, &B::Restart<kBoss4Medarion, 3>, "attack.medarion3"},
+    {1020, &B::Restart<kBoss4HebiRue, 1>, "attack.Rue1"},
+    {1050, &B::Restart<kBoss4HebiLue, 1>, "attack.Lue1"},
+    {1080, &B::Restart<kBoss4HebiRnaka, 1>, "attack.Rnaka1"},
+    {1110, &B::Restart<kBoss4HebiLnaka, 1>, "attack.Lnaka1"},
+    {1140, &B::Restart<kBoss4HebiRshita, 1>, "attack.Rshita1"},
+    {1170, &B::Restart<kBoss4HebiLshita, 1>, "attack.Lshita1"},
+    {1260, &B::Restart<kBoss4Medarion, 2>, "attack.medarion2"},
+    {1260, &B::Restart<kBoss4Medarion, 1>, "attack.medarion1"},
+    {1260, &B::Restart<kBoss4Medarion, 0>, "attack.medarion0"},
 };
 
 const Event kDamage[] = {
@@ -47,8 +60,8 @@ const Event kDamage[] = {
 const Event kDefeat[] = {
     {0, &B::DefeatBegin, "defeat.begin"},
     {90, &B::Freeze, "defeat.sink"},
-    {300, &B::ShowHead, "defeat.head"},
     {300, &B::StopThis, "defeat.stop"},
+    {300, &B::ShowHead, "defeat.head"},
 };
 
 const Event kPlateEvents[Boss4Body::kPlateCount] = {
@@ -92,12 +105,12 @@ Boss4Body::Boss4Body(TaskObject* parentTask, NodeSpawnInfo& info)
     damage = new EventTimeline(this);
     for (EventTimeline*& plate : plates)
         plate = new EventTimeline(this);
-    AddEvents(*start, this, kStart, Count(kStart), runners);
-    AddRestarts(*attack, this, kAttack, Count(kAttack), restarts);
-    AddEvents(*damage, this, kDamage, Count(kDamage), runners);
-    AddEvents(*defeat, this, kDefeat, Count(kDefeat), runners);
+    AddSchedule(*start, this, kStart, Count(kStart), runners);
+    AddSchedule(*attack, this, kAttack, Count(kAttack), runners);
+    AddSchedule(*damage, this, kDamage, Count(kDamage), runners);
+    AddSchedule(*defeat, this, kDefeat, Count(kDefeat), runners);
     for (int32_t i = 0; i < kPlateCount; ++i)
-        AddEvents(*plates[i], this, &kPlateEvents[i], 1, runners);
+        AddSchedule(*plates[i], this, &kPlateEvents[i], 1, runners);
     start->Start();
     damage->Start();
     for (EventTimeline* plate : plates)

@@ -35,48 +35,6 @@ class Boss4LayerPart0 : public EnemySubPart {
     Link<Boss4LayerPart23> head;
 };
 
-// A restart of one muzzle pattern by a schedule: the muzzle's slot in its owner and the
-// pattern.
-struct Boss4Restart {
-    int32_t frame;
-    int32_t slot;
-    int32_t pattern;
-    const char* label;
-};
-
-// Fires a restart of an owner's schedule and logs it.
-template <typename Owner>
-class Boss4RestartRunner {
-  public:
-    Boss4RestartRunner(Owner* owner, const Boss4Restart* entry) : owner(owner), entry(entry) {}
-    void Run(EventTimeline&) {
-        owner->LogEvent(entry->label, entry->frame);
-        owner->RestartPattern(entry->slot, entry->pattern);
-    }
-
-  private:
-    Owner* owner;
-    const Boss4Restart* entry;
-};
-
-// Adds the entries in the given order: the actions of one frame run last added first.
-template <typename Owner>
-void AddRestarts(EventTimeline& timeline, Owner* owner, const Boss4Restart* table, int32_t count,
-                 std::deque<Boss4RestartRunner<Owner>>& runners) {
-    for (int32_t i = 0; i < count; ++i) {
-        runners.emplace_back(owner, &table[i]);
-        timeline.AddEvent(table[i].frame, &runners.back(), &Boss4RestartRunner<Owner>::Run);
-    }
-}
-template <typename Owner>
-void AddEvents(EventTimeline& timeline, Owner* owner, const BodyEvent<Owner>* table, int32_t count,
-               std::deque<BodyEventRunner<Owner>>& runners) {
-    for (int32_t i = 0; i < count; ++i) {
-        runners.emplace_back(owner, &table[i]);
-        timeline.AddEvent(table[i].frame, &runners.back(), &BodyEventRunner<Owner>::Run);
-    }
-}
-
 // The body's muzzle slots, in field order; the two spare slots only hold muzzles nothing
 // starts.
 enum Boss4BodySlot : int32_t {
@@ -117,6 +75,11 @@ class Boss4Body : public EnemySubPart {
     // Damage of the weak point (layer 2) or a plate (3 to 8).
     void AddPartDamage(int32_t layer, float damage);
     void RestartPattern(int32_t slot, int32_t pattern);
+    // A schedule's restart of one muzzle pattern.
+    template <int32_t Slot, int32_t Pattern>
+    void Restart(EventTimeline&) {
+        RestartPattern(Slot, Pattern);
+    }
     void LogEvent(const char* label, int32_t frame);
 
     bool IsTimedOut() const { return timedOut != 0; }
@@ -154,7 +117,6 @@ class Boss4Body : public EnemySubPart {
     Link<Boss4LayerPart> jaw;
     Link<Boss4LayerPart> plateParts[kPlateCount];
     std::deque<BodyEventRunner<Boss4Body>> runners;
-    std::deque<Boss4RestartRunner<Boss4Body>> restarts;
 };
 
 // Poses a node as it stands and drops its key tracks, so that the pose holds.

@@ -18,43 +18,41 @@ using Event = BodyEvent<Boss4LayerPart23>;
 
 constexpr float kDegreesPerRadian = 57.29578f;
 
+// Each table lists the entries of one frame in the order they run (see AddSchedule).
 const Event kAppear[] = {
     {0, &H::AppearBegin, "appear.begin"},
-    {150, &H::AttackBegin, "appear.attack"},
     {150, &H::StopThis, "appear.stop"},
+    {150, &H::AttackBegin, "appear.attack"},
 };
 
-const Boss4Restart kAttack[] = {
-    {0, kBoss4UMeR2, 0, "head.R0"},
-    {0, kBoss4UMeR2, 1, "head.R1"},
-    {0, kBoss4UMeL2, 0, "head.L0"},
-    {0, kBoss4UMeL2, 1, "head.L1"},
-    {780, kBoss4UMeR2, 2, "head.R2"},
-    {780, kBoss4UMeL2, 2, "head.L2"},
-    {840, kBoss4Medarion2, 1, "head.medarion2.1"},
-    {1160, kBoss4UMeR2, 3, "head.R3"},
-    {1160, kBoss4UMeL2, 3, "head.L3"},
-    {1260, kBoss4UMeR2, 4, "head.R4"},
-    {1260, kBoss4UMeL2, 4, "head.L4"},
-    {1320, kBoss4UMeR2, 5, "head.R5"},
-    {1320, kBoss4UMeL2, 5, "head.L5"},
-    {1380, kBoss4UMeR2, 6, "head.R6"},
-    {1380, kBoss4UMeL2, 6, "head.L6"},
-    {1440, kBoss4UMeR2, 5, "head.R5"},
-    {1440, kBoss4UMeL2, 5, "head.L5"},
-    {1500, kBoss4UMeR2, 4, "head.R4"},
-    {1500, kBoss4UMeL2, 4, "head.L4"},
-    {1560, kBoss4UMeR2, 5, "head.R5"},
-    {1560, kBoss4UMeL2, 5, "head.L5"},
-    {1620, kBoss4UMeR2, 6, "head.R6"},
-    {1620, kBoss4UMeL2, 6, "head.L6"},
-    {1710, kBoss4Medarion2, 0, "head.medarion2.0"},
-    {1710, kBoss4Medarion2, 2, "head.medarion2.2"},
-};
-
-const Event kAttackFlags[] = {
+const Event kAttack[] = {
+    {0, &H::Restart<kBoss4UMeL2, 1>, "head.L1"},
+    {0, &H::Restart<kBoss4UMeL2, 0>, "head.L0"},
+    {0, &H::Restart<kBoss4UMeR2, 1>, "head.R1"},
+    {0, &H::Restart<kBoss4UMeR2, 0>, "head.R0"},
+    {780, &H::Restart<kBoss4UMeL2, 2>, "head.L2"},
+    {780, &H::Restart<kBoss4UMeR2, 2>, "head.R2"},
     {840, &H::Guard, "head.guard"},
+    {840, &H::Restart<kBoss4Medarion2, 1>, "head.medarion2.1"},
     {1160, &H::Unguard, "head.unguard"},
+    {1160, &H::Restart<kBoss4UMeL2, 3>, "head.L3"},
+    {1160, &H::Restart<kBoss4UMeR2, 3>, "head.R3"},
+    {1260, &H::Restart<kBoss4UMeL2, 4>, "head.L4"},
+    {1260, &H::Restart<kBoss4UMeR2, 4>, "head.R4"},
+    {1320, &H::Restart<kBoss4UMeL2, 5>, "head.L5"},
+    {1320, &H::Restart<kBoss4UMeR2, 5>, "head.R5"},
+    {1380, &H::Restart<kBoss4UMeL2, 6>, "head.L6"},
+    {1380, &H::Restart<kBoss4UMeR2, 6>, "head.R6"},
+    {1440, &H::Restart<kBoss4UMeL2, 5>, "head.L5"},
+    {1440, &H::Restart<kBoss4UMeR2, 5>, "head.R5"},
+    {1500, &H::Restart<kBoss4UMeL2, 4>, "head.L4"},
+    {1500, &H::Restart<kBoss4UMeR2, 4>, "head.R4"},
+    {1560, &H::Restart<kBoss4UMeL2, 5>, "head.L5"},
+    {1560, &H::Restart<kBoss4UMeR2, 5>, "head.R5"},
+    {1620, &H::Restart<kBoss4UMeL2, 6>, "head.L6"},
+    {1620, &H::Restart<kBoss4UMeR2, 6>, "head.R6"},
+    {1710, &H::Restart<kBoss4Medarion2, 2>, "head.medarion2.2"},
+    {1710, &H::Restart<kBoss4Medarion2, 0>, "head.medarion2.0"},
     {2040, &H::Loop, "head.loop"},
 };
 
@@ -89,11 +87,10 @@ Boss4LayerPart23::Boss4LayerPart23(TaskObject* parentTask, NodeSpawnInfo& info)
     appear = new EventTimeline(this);
     defeat = new EventTimeline(this);
     damage = new EventTimeline(this);
-    AddEvents(*appear, this, kAppear, Count(kAppear), runners);
-    AddRestarts(*attack, this, kAttack, Count(kAttack), restarts);
-    AddEvents(*attack, this, kAttackFlags, Count(kAttackFlags), runners);
-    AddEvents(*damage, this, kDamage, Count(kDamage), runners);
-    AddEvents(*defeat, this, kDefeat, Count(kDefeat), runners);
+    AddSchedule(*appear, this, kAppear, Count(kAppear), runners);
+    AddSchedule(*attack, this, kAttack, Count(kAttack), runners);
+    AddSchedule(*damage, this, kDamage, Count(kDamage), runners);
+    AddSchedule(*defeat, this, kDefeat, Count(kDefeat), runners);
     damage->Start();
     if (root != nullptr)
         root->head = this;

@@ -45,6 +45,11 @@ class Boss4LayerPart23 : public EnemySubPart {
     // The weak point's damage; lost while guarded or timed out.
     void AddDamage(float damage);
     void RestartPattern(int32_t slot, int32_t pattern);
+    // A schedule's restart of one muzzle pattern.
+    template <int32_t Slot, int32_t Pattern>
+    void Restart(EventTimeline&) {
+        RestartPattern(Slot, Pattern);
+    }
     void LogEvent(const char* label, int32_t frame);
 
     bool IsGuarded() const { return guarded != 0; }
@@ -96,7 +101,6 @@ class Boss4LayerPart23 : public EnemySubPart {
     Link<Boss4Muzzle> muzzles[kBoss4HeadSlotCount];
     Link<Boss4LayerPart> weakPoint;
     std::deque<BodyEventRunner<Boss4LayerPart23>> runners;
-    std::deque<Boss4RestartRunner<Boss4LayerPart23>> restarts;
 };
 
 }  // namespace mareldon

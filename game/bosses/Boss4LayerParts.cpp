@@ -45,20 +45,21 @@ const HitSphereSpec kHeadWeakPointSpheres[] = {{{0.0f, 0.0f, 0.0f}, 1.5f},
                                                {{2.5f, 0.0f, 2.0f}, 1.8f},
                                                {{0.0f, 0.0f, 1.5f}, 1.0f}};
 
+// Each frame's actions are written in the order they run (see AddSectionSchedule).
 const SectionStep kWeakPointDestruction[] = {
-    {10, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
-    {60, {Emitter(2.5f, 2, 1, 2, kLarge, {0.0f, 0.0f, -4.0f}), Do(Op::kSe4)}, 2},
+    {10, {Do(Op::kSeRandom), Do(Op::kSwap)}, 2},
+    {60, {Do(Op::kSe4), Emitter(2.5f, 2, 1, 2, kLarge, {0.0f, 0.0f, -4.0f})}, 2},
     {70, {Do(Op::kKill)}, 1},
 };
 
 const SectionStep kJawDestruction[] = {
-    {0, {Emitter(4.0f, 1, 2, 90, kSmall, {0.0f, 0.0f, 4.0f}), Do(Op::kSeRandom)}, 2},
+    {0, {Do(Op::kSeRandom), Emitter(4.0f, 1, 2, 90, kSmall, {0.0f, 0.0f, 4.0f})}, 2},
     {150,
-     {Emitter(3.0f, 2, 1, 2, kMedium, {5.0f, 0.0f, 1.0f}),
-      Emitter(3.0f, 2, 1, 2, kMedium, {-5.0f, 0.0f, 1.0f}), Do(Op::kSeRandom)},
+     {Do(Op::kSeRandom), Emitter(3.0f, 2, 1, 2, kMedium, {-5.0f, 0.0f, 1.0f}),
+      Emitter(3.0f, 2, 1, 2, kMedium, {5.0f, 0.0f, 1.0f})},
      3},
-    {180, {Do(Op::kSwap), Do(Op::kSeRandom)}, 2},
-    {270, {Emitter(2.0f, 8, 1, 4, kMedium, 90.0f, 15.0f, 0.08f, 0.05f, {0.0f, 0.0f, 3.0f}), Do(Op::kSe4)}, 2},
+    {180, {Do(Op::kSeRandom), Do(Op::kSwap)}, 2},
+    {270, {Do(Op::kSe4), Emitter(2.0f, 8, 1, 4, kMedium, 90.0f, 15.0f, 0.08f, 0.05f, {0.0f, 0.0f, 3.0f})}, 2},
     {300, {Do(Op::kKill)}, 1},
 };
 
@@ -238,13 +239,13 @@ Boss4Plate::Boss4Plate(TaskObject* parentTask, NodeSpawnInfo& info, int32_t laye
     const PlateBlast& blast = kPlateBlasts[layer - 3];
     const SectionStep steps[] = {
         {0,
-         {Emitter(1.5f, 1, 1, 16, kSmall, {0.0f, 0.0f, 0.0f}),
-          Emitter(2.0f, 1, 2, 30, kSmall, {0.0f, 0.0f, 0.0f}), Do(Op::kSeRandom)},
+         {Do(Op::kSeRandom), Emitter(2.0f, 1, 2, 30, kSmall, {0.0f, 0.0f, 0.0f}),
+          Emitter(1.5f, 1, 1, 16, kSmall, {0.0f, 0.0f, 0.0f})},
          3},
         {120,
-         {Emitter(1.0f, 4, 1, 8, kSmall, blast.angle, 15.0f, 0.12f, 0.06f, blast.offset), Do(Op::kSeRandom)},
+         {Do(Op::kSeRandom), Emitter(1.0f, 4, 1, 8, kSmall, blast.angle, 15.0f, 0.12f, 0.06f, blast.offset)},
          2},
-        {130, {Do(Op::kSe4), Do(Op::kSwap), Do(Op::kStop)}, 3},
+        {130, {Do(Op::kStop), Do(Op::kSwap), Do(Op::kSe4)}, 3},
     };
     AddSteps(*destruction, steps);
 }
@@ -258,16 +259,16 @@ Boss4LayerPart25::Boss4LayerPart25(TaskObject* parentTask, NodeSpawnInfo& info)
     }
     const SectionStep fixed[] = {
         {180,
-         {Emitter(2.5f, 5, 2, 8, kMedium, 270.0f, 40.0f, 0.11f, 0.04f, {0.0f, 0.0f, 2.5f}),
-          Do(Op::kSeRandom)},
+         {Do(Op::kSeRandom),
+          Emitter(2.5f, 5, 2, 8, kMedium, 270.0f, 40.0f, 0.11f, 0.04f, {0.0f, 0.0f, 2.5f})},
          2},
         {210,
-         {Emitter(2.0f, 6, 2, 16, kMedium, 270.0f, 15.0f, 0.15f, 0.07f, {0.0f, 0.0f, 3.5f}),
-          Do(Op::kSeRandom)},
+         {Do(Op::kSeRandom),
+          Emitter(2.0f, 6, 2, 16, kMedium, 270.0f, 15.0f, 0.15f, 0.07f, {0.0f, 0.0f, 3.5f})},
          2},
         {270,
-         {Emitter(1.0f, 3, 1, 180, kSmall, 270.0f, 10.0f, 0.15f, 0.1f, {0.0f, 0.0f, 2.5f}),
-          Do(Op::kSeRandom)},
+         {Do(Op::kSeRandom),
+          Emitter(1.0f, 3, 1, 180, kSmall, 270.0f, 10.0f, 0.15f, 0.1f, {0.0f, 0.0f, 2.5f})},
          2},
     };
     AddSteps(*destruction, fixed);
@@ -277,14 +278,15 @@ Boss4LayerPart25::Boss4LayerPart25(TaskObject* parentTask, NodeSpawnInfo& info)
         const float step = world != nullptr ? world->GetRandom().Range(10.0f, 20.0f) : 10.0f;
         t += int32_t(step);
         ringFrames[i] = t;
-        AddAction(*destruction, t, SectionOwn(kBoss4RingBurst));
+        const SectionStep ring[] = {{t, {SectionOwn(kBoss4RingBurst)}, 1}};
+        AddSteps(*destruction, ring);
     }
     clearFrame = t + 270;
     const SectionStep tail[] = {
         {t + 30, {SectionOwn(kBoss4BigBlasts)}, 1},
         {t + 180,
-         {Emitter(2.0f, 8, 2, 4, kMedium, 0.0f, 360.0f, 0.07f, 0.015f, {0.0f, 0.0f, 2.0f}),
-          Do(Op::kSeRandom)},
+         {Do(Op::kSeRandom),
+          Emitter(2.0f, 8, 2, 4, kMedium, 0.0f, 360.0f, 0.07f, 0.015f, {0.0f, 0.0f, 2.0f})},
          2},
         {t + 195, {SectionOwn(kBoss4Hide)}, 1},
         {clearFrame, {SectionOwn(kBoss4StageClear)}, 1},

@@ -27,6 +27,7 @@ using Centre = Boss5MandaraLayerPart0;
 using Ring = Boss5MandaraLayerPart22;
 using Weak = Boss5WeakPoint;
 
+// Each table lists the entries of one frame in the order they run (see AddSchedule).
 const BodyEvent<Ball> kBallStart[] = {
     {Ball::kFightStart, &Ball::FightStart, "ball.start"},
     {Ball::kFightStart, &Ball::StopThis, "ball.start.stop"},
@@ -127,7 +128,7 @@ const BodyEvent<Weak> kTriggerDeath[] = {
 template <typename Body, size_t N>
 void AddTable(EventTimeline& timeline, Body* body, const BodyEvent<Body> (&table)[N],
               std::deque<BodyEventRunner<Body>>& runners) {
-    AddBodySchedule(timeline, body, table, int32_t(N), runners);
+    AddSchedule(timeline, body, table, int32_t(N), runners);
 }
 
 void LogHidden(WorldServices* world, const String& name, int on) {

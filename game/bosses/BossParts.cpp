@@ -139,11 +139,7 @@ EventTimeline* BossSection::AddSequence(const SectionStep* steps, int32_t count)
 }
 
 void BossSection::AddSteps(EventTimeline& timeline, const SectionStep* steps, int32_t count) {
-    AddSectionSteps(timeline, this, steps, count, runners);
-}
-
-void BossSection::AddAction(EventTimeline& timeline, int32_t frame, const SectionAction& action) {
-    AddSectionAction(timeline, frame, this, action, runners);
+    AddSectionSchedule(timeline, this, steps, count, runners);
 }
 
 void BossSection::FeedSequences(int32_t frame) {

@@ -142,30 +142,39 @@ constexpr SectionAction SectionOwn(int32_t own) {
     return action;
 }
 
-// The actions of one frame of a sequence, in the order they are added (see AddSectionSteps).
+// The actions of one frame of a sequence, in the order they run (see AddSectionSchedule).
 struct SectionStep {
     int32_t frame;
     SectionAction actions[4];
     int32_t count;
 };
 
-// How every boss adds its section sequences: each action on its own, in the listed order.
-// A timeline fires a frame's actions last added first, so the actions of one frame run
-// last listed first. Runner(owner, frame, action) runs one action.
-template <typename Runner, typename Owner, typename Action>
-void AddSectionAction(EventTimeline& timeline, int32_t frame, Owner* owner, const Action& action,
-                      std::deque<Runner>& runners) {
-    runners.emplace_back(owner, frame, action);
-    timeline.AddEvent(frame, &runners.back(), &Runner::Run);
+// Every boss schedule reaches its timeline through AddSchedule or AddSectionSchedule, by
+// one rule: a frame's entries run in the order the table lists them, and frames in frame
+// order, wherever in the table they stand. A timeline fires a frame's actions last added
+// first, so a table is added from its end. Tables added to the same timeline share no
+// frame.
+
+// A table of entries, each with a frame, one runner each: Runner(owner, entry).
+template <typename Runner, typename Owner, typename Entry>
+void AddSchedule(EventTimeline& timeline, Owner* owner, const Entry* table, int32_t count,
+                 std::deque<Runner>& runners) {
+    for (int32_t i = count - 1; i >= 0; --i) {
+        runners.emplace_back(owner, table[i]);
+        timeline.AddEvent(table[i].frame, &runners.back(), &Runner::Run);
+    }
 }
 
-// A sequence written as steps, each a frame and its actions.
+// A sequence written as steps, each a frame and its actions, one runner for each action:
+// Runner(owner, frame, action).
 template <typename Runner, typename Owner, typename Step>
-void AddSectionSteps(EventTimeline& timeline, Owner* owner, const Step* steps, int32_t count,
-                     std::deque<Runner>& runners) {
-    for (int32_t i = 0; i < count; ++i) {
-        for (int32_t j = 0; j < steps[i].count; ++j)
-            AddSectionAction(timeline, steps[i].frame, owner, steps[i].actions[j], runners);
+void AddSectionSchedule(EventTimeline& timeline, Owner* owner, const Step* steps, int32_t count,
+                        std::deque<Runner>& runners) {
+    for (int32_t i = count - 1; i >= 0; --i) {
+        for (int32_t j = steps[i].count - 1; j >= 0; --j) {
+            runners.emplace_back(owner, steps[i].frame, steps[i].actions[j]);
+            timeline.AddEvent(steps[i].frame, &runners.back(), &Runner::Run);
+        }
     }
 }
 
@@ -220,13 +229,12 @@ class BossSection : public EnemySubPart {
     EventTimeline* AddSequence(const SectionStep (&steps)[N]) {
         return AddSequence(steps, int32_t(N));
     }
-    // More steps, or one more action, of a sequence.
+    // More steps of a sequence, at frames it does not have yet.
     void AddSteps(EventTimeline& timeline, const SectionStep* steps, int32_t count);
     template <size_t N>
     void AddSteps(EventTimeline& timeline, const SectionStep (&steps)[N]) {
         AddSteps(timeline, steps, int32_t(N));
     }
-    void AddAction(EventTimeline& timeline, int32_t frame, const SectionAction& action);
     // Each sequence gets the frames passed since the last feeding.
     void FeedSequences(int32_t frame);
     // The boss's own actions, by number.
@@ -248,7 +256,8 @@ class BossSection : public EnemySubPart {
     int32_t lastFrame = 0;
 };
 
-// One entry of a body's schedule: a frame and a member action, logged by name when it fires.
+// One entry of a body's schedule (see AddSchedule): a frame and a member action, logged by
+// name when it fires.
 template <typename Body>
 struct BodyEvent {
     int32_t frame;
@@ -260,7 +269,7 @@ struct BodyEvent {
 template <typename Body>
 class BodyEventRunner {
   public:
-    BodyEventRunner(Body* body, const BodyEvent<Body>* event) : body(body), event(event) {}
+    BodyEventRunner(Body* body, const BodyEvent<Body>& event) : body(body), event(&event) {}
     void Run(EventTimeline& timeline) {
         body->LogEvent(event->label, event->frame);
         (body->*(event->action))(timeline);
@@ -270,25 +279,6 @@ class BodyEventRunner {
     Body* body;
     const BodyEvent<Body>* event;
 };
-
-// Adds a table, ascending by frame, so that the actions of one frame fire in the table's
-// order (a timeline fires the last added first). The runners stay in `runners`.
-template <typename Body>
-void AddBodySchedule(EventTimeline& timeline, Body* body, const BodyEvent<Body>* table, int32_t count,
-                     std::deque<BodyEventRunner<Body>>& runners) {
-    const size_t first = runners.size();
-    for (int32_t i = 0; i < count; ++i)
-        runners.emplace_back(body, &table[i]);
-    int32_t i = 0;
-    while (i < count) {
-        int32_t end = i;
-        while (end < count && table[end].frame == table[i].frame)
-            ++end;
-        for (int32_t j = end - 1; j >= i; --j)
-            timeline.AddEvent(table[j].frame, &runners[first + size_t(j)], &BodyEventRunner<Body>::Run);
-        i = end;
-    }
-}
 
 // Drops a node's key tracks and holds its current pose through the setters, so the
 // animation pass no longer puts a keyed pose back.

@@ -21,36 +21,57 @@ struct NoteStep {
     int32_t count;
 };
 
+// An entry of a schedule table, as AddSchedule takes them.
+struct NoteEntry {
+    int32_t frame;
+    const char* name;
+};
+
 class NoteRunner {
   public:
     NoteRunner(std::vector<std::string>* fired, int32_t, const NoteAction& action)
-        : fired(fired), action(&action) {}
-    void Run(EventTimeline&) { fired->push_back(action->name); }
+        : fired(fired), name(action.name) {}
+    NoteRunner(std::vector<std::string>* fired, const NoteEntry& entry) : fired(fired), name(entry.name) {}
+    void Run(EventTimeline&) { fired->push_back(name); }
 
   private:
     std::vector<std::string>* fired;
-    const NoteAction* action;
+    const char* name;
 };
 
-// The rule every boss adds its section sequences by: the actions listed at one frame run
-// last listed first, other frames in frame order.
-TEST(SectionOrderTest, TheActionsOfOneFrameRunLastListedFirst) {
+// A timeline a test adds a schedule to, and what it fired.
+struct NoteSchedule {
+    std::vector<std::string> Run(int32_t frames) {
+        timeline->Start();
+        timeline->AddTime(float(frames));
+        timeline->OnUpdatePre();
+        return fired;
+    }
+
     SceneTestRoot top;
-    StaticModelRoot owner(&top);
-    auto* timeline = new EventTimeline(&owner);
-    const NoteStep steps[] = {{0, {{"a"}, {"b"}}, 2}, {2, {{"c"}, {"d"}, {"e"}}, 3}};
+    StaticModelRoot owner{&top};
+    EventTimeline* timeline = new EventTimeline(&owner);
     std::vector<std::string> fired;
     std::deque<NoteRunner> runners;
-    AddSectionSteps(*timeline, &fired, steps, 2, runners);
-    timeline->Start();
-    timeline->AddTime(3.0f);
-    timeline->OnUpdatePre();
-    EXPECT_EQ(fired, (std::vector<std::string>{"b", "a", "e", "d", "c"}));
+};
+
+// The rule both schedule adders keep: the entries listed at one frame run in the listed
+// order, frames in frame order wherever they stand in the table.
+TEST(SectionOrderTest, TheEntriesOfOneFrameRunInTheListedOrder) {
+    const NoteStep steps[] = {{2, {{"c"}, {"d"}, {"e"}}, 3}, {0, {{"a"}, {"b"}}, 2}};
+    NoteSchedule sequence;
+    AddSectionSchedule(*sequence.timeline, &sequence.fired, steps, 2, sequence.runners);
+    EXPECT_EQ(sequence.Run(3), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    // Split and out of frame order, as generated switch lists are.
+    const NoteEntry table[] = {{2, "c"}, {0, "a"}, {2, "d"}, {0, "b"}, {2, "e"}};
+    NoteSchedule schedule;
+    AddSchedule(*schedule.timeline, &schedule.fired, table, 5, schedule.runners);
+    EXPECT_EQ(schedule.Run(3), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
 }
 
-// The stage-2 boss's Layer1 lists, at frame 180 of its destruction, the big blast and then
-// sound 5: the sound comes first.
-TEST(SectionOrderTest, AStage2SectionRunsItsFramesActionsLastListedFirst) {
+// The stage-2 boss's Layer1 lists, at frame 180 of its destruction, sound 5 and then the
+// big blast: the sound comes first.
+TEST(SectionOrderTest, AStage2SectionRunsItsFramesActionsInTheListedOrder) {
     Boss2StageFixture f;
     ASSERT_TRUE(f.Start());
     Boss2LayerPart* gear = f.Part(1);
