@@ -174,6 +174,9 @@ TEST(Boss4Fight, ActionsOfOneFrameRunLastListedFirst) {
     f.Steps(1720);
     EXPECT_EQ(EventsOfStep(f, "head.R0 0"), (Lines{"head.L1 0", "head.L0 0", "head.R1 0", "head.R0 0"}));
     EXPECT_EQ(EventsOfStep(f, "head.R2 780"), (Lines{"head.L2 780", "head.R2 780"}));
+    EXPECT_EQ(EventsOfStep(f, "head.guard 840"), (Lines{"head.medarion2.1 840", "head.guard 840"}));
+    EXPECT_EQ(EventsOfStep(f, "head.unguard 1160"),
+              (Lines{"head.L3 1160", "head.R3 1160", "head.unguard 1160"}));
     EXPECT_EQ(EventsOfStep(f, "head.R4 1260"), (Lines{"head.L4 1260", "head.R4 1260"}));
     EXPECT_EQ(EventsOfStep(f, "head.medarion2.0 1710"),
               (Lines{"head.medarion2.2 1710", "head.medarion2.0 1710"}));
