@@ -400,9 +400,11 @@ const std::vector<StageSimCase>& StageSimCases() {
 }
 
 const StageSimCase* FindStageSimCase(const std::string& name) {
-    for (const StageSimCase& c : StageSimCases()) {
-        if (name == c.name)
-            return &c;
+    for (const std::vector<StageSimCase>* list : {&StageSimCases(), &StageReplayCases()}) {
+        for (const StageSimCase& c : *list) {
+            if (name == c.name)
+                return &c;
+        }
     }
     return nullptr;
 }
@@ -415,6 +417,10 @@ StageSim::~StageSim() = default;
 
 StageSimRun StageSim::Record(bool drawing) {
     return Run(GameWorldScreen::kPlayRecord, {}, drawing);
+}
+
+StageSimRun StageSim::Record(bool drawing, const StepObserver& afterStep) {
+    return Run(GameWorldScreen::kPlayRecord, {}, drawing, afterStep);
 }
 
 StageSimRun StageSim::Replay(const std::function<void(int32_t, GameWorldScreen&)>& beforeStep, bool drawing) {
@@ -447,7 +453,7 @@ int32_t StageSim::FirstDifference(const StageSimRun& a, const StageSimRun& b) {
 }
 
 StageSimRun StageSim::Run(int32_t playMode, const std::function<void(int32_t, GameWorldScreen&)>& beforeStep,
-                          bool drawing) {
+                          bool drawing, const StepObserver& afterStep) {
     StageSimRun run;
     WorldEventLog log;
     RunContext context{&simCase, playMode, &log, nullptr};
@@ -527,6 +533,8 @@ StageSimRun StageSim::Run(int32_t playMode, const std::function<void(int32_t, Ga
                 std::vector<WorldEvent> stepEvents(log.Events().begin() + std::ptrdiff_t(seen),
                                                    log.Events().end());
                 seen = log.Events().size();
+                if (afterStep)
+                    afterStep(i, *context.screen, stepEvents);
                 run.hashes.push_back(HashStageState(*context.screen, *system, stepEvents));
                 run.mostEnemyBullets =
                     std::max(run.mostEnemyBullets, context.screen->GetEnemyBullets().GetEnemyBulletCount());

@@ -62,6 +62,10 @@ struct StageSimCase {
 };
 // The cases, the record/replay test's table.
 const std::vector<StageSimCase>& StageSimCases();
+// Each placeholder stage played from its start, for the kept records: longer runs than
+// the cases above, which the record/replay test leaves out.
+const std::vector<StageSimCase>& StageReplayCases();
+// Either list's case by name.
 const StageSimCase* FindStageSimCase(const std::string& name);
 
 struct StageSimRun {
@@ -82,6 +86,11 @@ class StageSim {
 
     // `drawing` also runs the draw pass each step.
     StageSimRun Record(bool drawing = true);
+    // `afterStep`, when set, sees the screen after each step of the record play with the
+    // step's event-log entries.
+    using StepObserver =
+        std::function<void(int32_t step, GameWorldScreen& screen, const std::vector<WorldEvent>& stepEvents)>;
+    StageSimRun Record(bool drawing, const StepObserver& afterStep);
     // `beforeStep` runs before each step with its index, for checks of the check.
     StageSimRun Replay(const std::function<void(int32_t, GameWorldScreen&)>& beforeStep = {},
                        bool drawing = true);
@@ -95,7 +104,7 @@ class StageSim {
   private:
     struct Files;
     StageSimRun Run(int32_t playMode, const std::function<void(int32_t, GameWorldScreen&)>& beforeStep,
-                    bool drawing);
+                    bool drawing, const StepObserver& afterStep = {});
 
     const StageSimCase& simCase;
     std::unique_ptr<Files> files;
