@@ -325,7 +325,8 @@ bool KnownTag(const std::string& line) {
 
 std::vector<const StageSimCase*> StageRecordCases() {
     std::vector<const StageSimCase*> cases;
-    for (const std::vector<StageSimCase>* list : {&StageSimCases(), &StageReplayCases()}) {
+    for (const std::vector<StageSimCase>* list :
+         {&StageSimCases(), &StageReplayCases(), &StageGalleryCases()}) {
         for (const StageSimCase& c : *list)
             cases.push_back(&c);
     }

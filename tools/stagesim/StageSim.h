@@ -60,12 +60,18 @@ struct StageSimCase {
     // Ships each player starts with: enough that the run is not cut short by a game over.
     int32_t shipStock;
 };
+// Puts the world's and the stage's clocks just before the stage-3 boss's fight.
+void PopulateBoss3Fight(GameWorldScreen& screen);
+
 // The cases, the record/replay test's table.
 const std::vector<StageSimCase>& StageSimCases();
 // Each placeholder stage played from its start, for the kept records: longer runs than
 // the cases above, which the record/replay test leaves out.
 const std::vector<StageSimCase>& StageReplayCases();
-// Either list's case by name.
+// Cases that start each boss pattern in turn on its boss, and build each stage gun in
+// turn on a host enemy: what the fights and stages above leave unfired.
+const std::vector<StageSimCase>& StageGalleryCases();
+// Any list's case by name.
 const StageSimCase* FindStageSimCase(const std::string& name);
 
 struct StageSimRun {

@@ -5,13 +5,14 @@ namespace mareldon {
 
 namespace {
 
-// Both ships sweep the lower field from side to side out of step, firing all along,
-// so that every enemy on the way is shot at and every gun has a ship to aim at.
+// Both ships sweep the lower field from side to side out of step. They fire in short
+// bursts, so that most enemies live out their windows and their guns get to fire.
 uint32_t StageButtons(int32_t player, int32_t step) {
     using S = PlayerShip;
     const int32_t phase = ((step / 70) + 2 * player) % 4;
     const uint32_t move = phase == 0 ? S::kLeft : phase == 2 ? S::kRight : 0u;
-    return move | (step % 2 == 0 ? S::kShot : 0u) | (step % 300 < 12 ? S::kUp : 0u) |
+    const bool firing = (step + 120 * player) % 480 < 45 && step % 3 == 0;
+    return move | (firing ? S::kShot : 0u) | (step % 300 < 12 ? S::kUp : 0u) |
            (step % 300 >= 150 && step % 300 < 160 ? S::kDown : 0u);
 }
 

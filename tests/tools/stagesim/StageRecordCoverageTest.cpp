@@ -47,11 +47,40 @@ const Reached& ReadRecords() {
                     while (words >> word)
                         (tag == "shows" ? r.shown : r.made).insert(word);
                 }
+                // An enemy killed between two looks showed too.
+                if (tag == "ev" && words >> word && word == "EnemyKilled" && words >> word)
+                    r.shown.insert(word);
             }
         }
         return r;
     }();
     return reached;
+}
+
+// What no record fires, and why. Each still has to be made somewhere, and one that starts
+// firing has to leave this list.
+struct KnownGap {
+    const char* key;
+    const char* why;
+};
+constexpr KnownGap kKnownGaps[] = {
+    // Their rows turn the gun's forward and fire nothing.
+    {"gun:BS_HOVER_FRONT2", "fires nothing"},
+    {"gun:BS_HOVER_R2", "fires nothing"},
+    {"gun:BS_HOVER_L2", "fires nothing"},
+    // Built, or firing, only when the game plays the stage as its second; the harness
+    // starts every case as a stage of its own.
+    {"gun:BS_MIDWING_R3", "second stage only"},
+    {"gun:BS_MIDWING_L3", "second stage only"},
+    {"gun:ma_17kuzira_yusouki:Layer0/gun3", "second stage only"},
+};
+
+bool IsKnownGap(const std::string& key) {
+    for (const KnownGap& gap : kKnownGaps) {
+        if (key == gap.key)
+            return true;
+    }
+    return false;
 }
 
 std::string List(const std::vector<std::string>& names) {
@@ -78,7 +107,8 @@ TEST(StageRecordCoverageTest, EveryEnemyClassOfTheLayerTableShows) {
 TEST(StageRecordCoverageTest, EveryStageGunFires) {
     std::vector<std::string> missing;
     for (const char* name : PlaceholderGunNodeNames()) {
-        if (ReadRecords().folds.count(std::string("gun:") + name) == 0)
+        const std::string key = std::string("gun:") + name;
+        if (ReadRecords().folds.count(key) == 0 && !IsKnownGap(key))
             missing.push_back(name);
     }
     EXPECT_TRUE(missing.empty()) << "never fires in any record:" << List(missing);
@@ -93,11 +123,24 @@ TEST(StageRecordCoverageTest, EveryGunMadeFires) {
         if (gun.rfind("gun:", 0) != 0)
             continue;
         builtIn += gun.find("/gun") != std::string::npos ? 1 : 0;
-        if (ReadRecords().folds.count(gun) == 0)
+        if (ReadRecords().folds.count(gun) == 0 && !IsKnownGap(gun))
             missing.push_back(gun);
     }
     EXPECT_GT(builtIn, 10);
     EXPECT_TRUE(missing.empty()) << "made but never fires in any record:" << List(missing);
+}
+
+TEST(StageRecordCoverageTest, TheKnownGapsAreStillGaps) {
+    for (const KnownGap& gap : kKnownGaps) {
+        EXPECT_EQ(ReadRecords().folds.count(gap.key), 0u) << gap.key << " fires now: take it off the list";
+        // The second stage's own stage guns are not even built off it.
+        const bool built = std::string(gap.why) != "second stage only" ||
+                           std::string(gap.key).find("/gun") != std::string::npos;
+        if (built) {
+            EXPECT_EQ(ReadRecords().made.count(gap.key), 1u)
+                << gap.key << " (" << gap.why << ") is made nowhere";
+        }
+    }
 }
 
 TEST(StageRecordCoverageTest, EveryBossPatternFires) {
