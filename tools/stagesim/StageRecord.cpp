@@ -130,7 +130,7 @@ class Recorder {
     void Event(int32_t step, const WorldEvent& event) {
         const std::string& op = event.operation;
         const std::string& args = event.arguments;
-        // The draw pass's notes: records are made without it.
+        // The draw pass's notes, the same every frame.
         if (op == "Render" || op == "Clear")
             return;
         // One muzzle flash a bullet: the bullet's count says it.
@@ -338,7 +338,7 @@ std::string MakeStageRecord(const StageSimCase& simCase) {
     Recorder recorder(body);
     StageSim sim(simCase);
     const StageSimRun run = sim.Record(
-        false, [&recorder](int32_t step, GameWorldScreen& screen, const std::vector<WorldEvent>& events) {
+        true, [&recorder](int32_t step, GameWorldScreen& screen, const std::vector<WorldEvent>& events) {
             recorder.Step(step, screen, events);
         });
     recorder.Finish();

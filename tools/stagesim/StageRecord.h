@@ -23,7 +23,8 @@ inline constexpr int32_t kRecordPartSteps = 30;
 // Every case that keeps a record: the harness cases, then the stage replays.
 std::vector<const StageSimCase*> StageRecordCases();
 
-// Plays the case in record play without drawing and writes its record.
+// Plays the case in record play and writes its record. The draw pass runs as in the
+// program: what the update reads of the scene depends on it.
 std::string MakeStageRecord(const StageSimCase& simCase);
 
 // Empty when `text` is a whole record of this format version for `caseName`; otherwise
