@@ -24,7 +24,7 @@ inline constexpr int32_t kRecordPartSteps = 30;
 std::vector<const StageSimCase*> StageRecordCases();
 
 // Plays the case in record play and writes its record. The draw pass runs as in the
-// program: what the update reads of the scene depends on it.
+// program: the update reads state it leaves behind.
 std::string MakeStageRecord(const StageSimCase& simCase);
 
 // Empty when `text` is a whole record of this format version for `caseName`; otherwise
