@@ -49,6 +49,8 @@ void BossPattern::OnBurstStart() {
 }
 
 void BossPattern::FireShot() {
+    if (WorldEventLog* log = BossLog(OwnerScreen()))
+        log->Record("BossShot", label);
     if (row.routine != nullptr && row.routine->fire != nullptr)
         row.routine->fire(*this);
 }

@@ -65,7 +65,7 @@ struct BossPatternRow {
 };
 
 // A shot pattern of a boss: one row of its table. The fire timer runs the row's routine;
-// starts and stops are logged under the pattern's label. Angles in degrees are bearings
+// its starts, stops and shots are logged under the pattern's label. Angles in degrees are bearings
 // (0 = +z, 90 = +x) unless a routine says otherwise; a direction in radians is
 // (cos a, 0, sin a).
 class BossPattern : public ShotPatternBase {

@@ -129,9 +129,14 @@ void GunPart::FireBackwardKind0(const Vec3& position, float, float speed) {
 void GunPart::Shoot(const Vec3& position, const Vec3& velocity, int32_t kind, float size) {
     if (world == nullptr)
         return;
-    if (WorldEventLog* log = world->GetEventLog())
-        log->RecordFormat("GunShot", "%s %d %.4g %.5g %.5g", name.IsEmpty() ? "-" : name.Text(), kind,
-                          double(size), double(velocity.x), double(velocity.z));
+    if (WorldEventLog* log = world->GetEventLog()) {
+        if (builtInSlot > 0)
+            log->RecordFormat("GunShot", "%s %d %.4g %.5g %.5g gun%d", name.IsEmpty() ? "-" : name.Text(),
+                              kind, double(size), double(velocity.x), double(velocity.z), builtInSlot);
+        else
+            log->RecordFormat("GunShot", "%s %d %.4g %.5g %.5g", name.IsEmpty() ? "-" : name.Text(), kind,
+                              double(size), double(velocity.x), double(velocity.z));
+    }
     world->Bullets().FireEnemyBullet(position, velocity, kind, size);
 }
 

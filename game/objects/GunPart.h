@@ -57,7 +57,8 @@ class GunPart : public Object3D {
     void FireBackwardKind0(const Vec3& position, float angle, float speed);
 
     // One bullet into the world (which may refuse it; the gun does not notice). With an
-    // event log the shot is noted as "GunShot name kind size vx vz".
+    // event log the shot is noted as "GunShot name kind size vx vz", followed by "gunN"
+    // for the N-th gun a composite enemy made for itself.
     void Shoot(const Vec3& position, const Vec3& velocity, int32_t kind, float size);
 
     // The enemy the gun follows; null when its parent is none (it never fires).
@@ -74,6 +75,8 @@ class GunPart : public Object3D {
     // Most subclasses answer the angle and speed operations from these.
     float storedSpeed = kDefaultSpeed;
     float storedAngle = 0.0f;
+    // For the event log only: which of its enemy's own guns this is (1 on), or 0.
+    int32_t builtInSlot = 0;
 
   protected:
     // The two suppression tests, asked at the first shot of each volley.

@@ -511,9 +511,17 @@ const GunRow* LensGun(int32_t kind) {
 
 BuiltInGun::BuiltInGun(Enemy* owner, WorldServices* screen, const GunRow& gunRow)
     : TableGun(owner, screen, gunRow) {
-    // Its shots are noted under the enemy's layer name.
-    if (owner != nullptr)
-        name = owner->name;
+    // Its shots are noted under the enemy's layer name and its place among the enemy's guns.
+    if (owner == nullptr)
+        return;
+    name = owner->name;
+    builtInSlot = 1;
+    TreeNode* sibling = owner->firstChild;
+    for (int32_t i = 0; i < owner->childCount && sibling != nullptr; ++i, sibling = sibling->next) {
+        TaskObject* task = static_cast<TaskObject*>(sibling);
+        if (task != this && dynamic_cast<BuiltInGun*>(task) != nullptr)
+            ++builtInSlot;
+    }
 }
 
 GunshipEnemy::GunshipEnemy(TaskObject* parentTask, NodeSpawnInfo& info, const LayerArgs& args,

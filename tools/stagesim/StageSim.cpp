@@ -276,14 +276,6 @@ void SetClocks(TaskObject& task, float time) {
         SetClocks(*static_cast<TaskObject*>(child), time);
 }
 
-// The world root's clock and the stage's (the boss's own among them) just before the
-// stage-3 boss's fight start.
-void PopulateBoss3(GameWorldScreen& screen) {
-    screen.GetWorldRoot()->SetMotionTime(8640.0f / 60.0f);
-    if (StageScene* scene = screen.GetStageScene())
-        SetClocks(*scene, 8640.0f / 60.0f);
-}
-
 uint32_t StormButtons(int32_t player, int32_t step) {
     using S = PlayerShip;
     const uint32_t sweep = ((step / 60) + player) % 2 == 0 ? S::kRight : S::kLeft;
@@ -291,6 +283,14 @@ uint32_t StormButtons(int32_t player, int32_t step) {
 }
 
 }  // namespace
+
+// The world root's clock and the stage's (the boss's own among them) just before the
+// stage-3 boss's fight start.
+void PopulateBoss3Fight(GameWorldScreen& screen) {
+    screen.GetWorldRoot()->SetMotionTime(8640.0f / 60.0f);
+    if (StageScene* scene = screen.GetStageScene())
+        SetClocks(*scene, 8640.0f / 60.0f);
+}
 
 void StateHash::Bytes(const void* data, size_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -385,7 +385,7 @@ const std::vector<StageSimCase>& StageSimCases() {
         // Stage 1 from just before its boss's fight: the ships under it, shooting.
         {"boss1", 1, 2400, Boss1FightButtons, PopulateBoss1Fight, {0, 1}, 99},
         // The stage-3 boss's fight from its start, the ships shooting at it.
-        {"boss3", 3, 2400, FightButtons, PopulateBoss3, {0, 1}, 99},
+        {"boss3", 3, 2400, FightButtons, PopulateBoss3Fight, {0, 1}, 99},
         // Stage 2 from just before its boss's fight, both ships firing at it to the clear.
         {"boss2", 2, 2640, Boss2FightButtons, PopulateBoss2Fight, {0, 1}, 9},
         // Stage 4 from just before its face opens: the body goes down, the head attacks.
@@ -400,9 +400,12 @@ const std::vector<StageSimCase>& StageSimCases() {
 }
 
 const StageSimCase* FindStageSimCase(const std::string& name) {
-    for (const StageSimCase& c : StageSimCases()) {
-        if (name == c.name)
-            return &c;
+    for (const std::vector<StageSimCase>* list :
+         {&StageSimCases(), &StageReplayCases(), &StageGalleryCases()}) {
+        for (const StageSimCase& c : *list) {
+            if (name == c.name)
+                return &c;
+        }
     }
     return nullptr;
 }
@@ -415,6 +418,10 @@ StageSim::~StageSim() = default;
 
 StageSimRun StageSim::Record(bool drawing) {
     return Run(GameWorldScreen::kPlayRecord, {}, drawing);
+}
+
+StageSimRun StageSim::Record(bool drawing, const StepObserver& afterStep) {
+    return Run(GameWorldScreen::kPlayRecord, {}, drawing, afterStep);
 }
 
 StageSimRun StageSim::Replay(const std::function<void(int32_t, GameWorldScreen&)>& beforeStep, bool drawing) {
@@ -447,7 +454,7 @@ int32_t StageSim::FirstDifference(const StageSimRun& a, const StageSimRun& b) {
 }
 
 StageSimRun StageSim::Run(int32_t playMode, const std::function<void(int32_t, GameWorldScreen&)>& beforeStep,
-                          bool drawing) {
+                          bool drawing, const StepObserver& afterStep) {
     StageSimRun run;
     WorldEventLog log;
     RunContext context{&simCase, playMode, &log, nullptr};
@@ -527,6 +534,8 @@ StageSimRun StageSim::Run(int32_t playMode, const std::function<void(int32_t, Ga
                 std::vector<WorldEvent> stepEvents(log.Events().begin() + std::ptrdiff_t(seen),
                                                    log.Events().end());
                 seen = log.Events().size();
+                if (afterStep)
+                    afterStep(i, *context.screen, stepEvents);
                 run.hashes.push_back(HashStageState(*context.screen, *system, stepEvents));
                 run.mostEnemyBullets =
                     std::max(run.mostEnemyBullets, context.screen->GetEnemyBullets().GetEnemyBulletCount());

@@ -60,8 +60,18 @@ struct StageSimCase {
     // Ships each player starts with: enough that the run is not cut short by a game over.
     int32_t shipStock;
 };
+// Puts the world's and the stage's clocks just before the stage-3 boss's fight.
+void PopulateBoss3Fight(GameWorldScreen& screen);
+
 // The cases, the record/replay test's table.
 const std::vector<StageSimCase>& StageSimCases();
+// Each placeholder stage played from its start, for the kept records: longer runs than
+// the cases above, which the record/replay test leaves out.
+const std::vector<StageSimCase>& StageReplayCases();
+// Cases that start each boss pattern in turn on its boss, and build each stage gun in
+// turn on a host enemy: what the fights and stages above leave unfired.
+const std::vector<StageSimCase>& StageGalleryCases();
+// Any list's case by name.
 const StageSimCase* FindStageSimCase(const std::string& name);
 
 struct StageSimRun {
@@ -82,6 +92,11 @@ class StageSim {
 
     // `drawing` also runs the draw pass each step.
     StageSimRun Record(bool drawing = true);
+    // `afterStep`, when set, sees the screen after each step of the record play with the
+    // step's event-log entries.
+    using StepObserver =
+        std::function<void(int32_t step, GameWorldScreen& screen, const std::vector<WorldEvent>& stepEvents)>;
+    StageSimRun Record(bool drawing, const StepObserver& afterStep);
     // `beforeStep` runs before each step with its index, for checks of the check.
     StageSimRun Replay(const std::function<void(int32_t, GameWorldScreen&)>& beforeStep = {},
                        bool drawing = true);
@@ -95,7 +110,7 @@ class StageSim {
   private:
     struct Files;
     StageSimRun Run(int32_t playMode, const std::function<void(int32_t, GameWorldScreen&)>& beforeStep,
-                    bool drawing);
+                    bool drawing, const StepObserver& afterStep = {});
 
     const StageSimCase& simCase;
     std::unique_ptr<Files> files;

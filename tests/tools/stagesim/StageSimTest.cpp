@@ -44,7 +44,10 @@ TEST(StageSimTest, EveryCaseReplaysToTheSameStateAtEveryStep) {
         ASSERT_EQ(traces.size(), 2u);
         for (int player = 1; player <= 2; ++player) {
             const std::string& name = traces[size_t(player - 1)];
-            EXPECT_EQ(name.substr(name.size() - 8), "_" + std::to_string(player) + ".trace");
+            std::string suffix = "_";
+            suffix += char('0' + player);
+            suffix += ".trace";
+            EXPECT_TRUE(name.ends_with(suffix)) << name;
             EXPECT_EQ(ShipTypeOf(*sim.TraceFile(name)), uint32_t(simCase.shipTypes[player - 1]));
         }
 

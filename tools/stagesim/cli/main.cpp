@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/stage/GameWorldScreen.h"
+#include "tools/stagesim/StageRecord.h"
 #include "tools/stagesim/StageSim.h"
 
 namespace {
@@ -14,14 +15,18 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: mareldon-stage-sim [CASE] [--steps N] [--events] [--quiet] [--no-draw] [--disturb STEP]\n"
+        "       mareldon-stage-sim CASE --record\n"
+        "       mareldon-stage-sim --write-records DIR\n"
         "  plays CASE (default: the first) in record play from its script, replays the\n"
         "  traces it wrote and prints \"step record-hash replay-hash\" for every step;\n"
         "  --disturb draws once from the world generator before that replay step;\n"
         "  --no-draw leaves out the draw pass.\n"
         "  Exit status 0 when both runs agree at every step, 1 when not.\n"
+        "  --record prints CASE's kept record (docs/records.md); --write-records writes\n"
+        "  the record of every case into DIR as CASE.txt (tests/data/records).\n"
         "cases:");
-    for (const mareldon::StageSimCase& c : mareldon::StageSimCases())
-        std::fprintf(stderr, " %s", c.name);
+    for (const mareldon::StageSimCase* c : mareldon::StageRecordCases())
+        std::fprintf(stderr, " %s", c->name);
     std::fprintf(stderr, "\n");
     return 2;
 }
@@ -31,7 +36,7 @@ int Usage() {
 int main(int argc, char** argv) {
     using namespace mareldon;
     std::string name = StageSimCases().front().name;
-    bool events = false, quiet = false, drawing = true;
+    bool events = false, quiet = false, drawing = true, record = false;
     int32_t steps = -1, disturb = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--events") == 0) {
@@ -40,6 +45,16 @@ int main(int argc, char** argv) {
             drawing = false;
         } else if (std::strcmp(argv[i], "--quiet") == 0) {
             quiet = true;
+        } else if (std::strcmp(argv[i], "--record") == 0) {
+            record = true;
+        } else if (std::strcmp(argv[i], "--write-records") == 0 && i + 1 < argc) {
+            std::string error;
+            if (!WriteStageRecords(argv[i + 1], error)) {
+                std::fprintf(stderr, "mareldon-stage-sim: %s\n", error.c_str());
+                return 1;
+            }
+            std::printf("wrote %zu records into %s\n", StageRecordCases().size(), argv[i + 1]);
+            return 0;
         } else if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
             steps = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--disturb") == 0 && i + 1 < argc) {
@@ -56,6 +71,10 @@ int main(int argc, char** argv) {
     StageSimCase simCase = *found;
     if (steps > 0)
         simCase.steps = steps;
+    if (record) {
+        std::fputs(MakeStageRecord(simCase).c_str(), stdout);
+        return 0;
+    }
 
     StageSim sim(simCase);
     const StageSimRun recorded = sim.Record(drawing);
