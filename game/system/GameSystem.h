@@ -178,6 +178,9 @@ class GameSystem : public TaskObject {
     const StageEntryHandle& GetStageEntry(int i) const;
     int GetStageCount() const { return stageTable_.Count(); }
     int GetCurrentStage() const { return currentStage_; }
+    // The stage entry the next "actualgame" plays: for the stage simulator, which opens a
+    // stage's screen without the front end.
+    void SetCurrentStage(int stage) { currentStage_ = stage; }
     int GetPlayingStage() const { return playingStage_; }
     void SetGameMode(int32_t mode) { gameMode_ = mode; }
     int32_t GetGameMode() const { return gameMode_; }

@@ -504,6 +504,9 @@ StageSimRun StageSim::Run(int32_t playMode, const std::function<void(int32_t, Ga
         MemorySaves saves;
         NoSystemInputs inputs;
         GameSystem* system = new GameSystem(&root, GameSystemPorts{&saves, NoEvent, &inputs, &flow});
+        // The stage played is the case's, so stage-dependent rows and guns are the ones
+        // that stage plays.
+        system->SetCurrentStage(simCase.stageEntry);
         for (int mask = 1; mask <= 2; ++mask) {
             system->GetPlayer(mask).shipStock = simCase.shipStock;
             system->GetPlayer(mask).shipType = simCase.shipTypes[mask - 1];

@@ -68,11 +68,6 @@ constexpr KnownGap kKnownGaps[] = {
     {"gun:BS_HOVER_FRONT2", "fires nothing"},
     {"gun:BS_HOVER_R2", "fires nothing"},
     {"gun:BS_HOVER_L2", "fires nothing"},
-    // Built, or firing, only when the game plays the stage as its second; the harness
-    // starts every case as a stage of its own.
-    {"gun:BS_MIDWING_R3", "second stage only"},
-    {"gun:BS_MIDWING_L3", "second stage only"},
-    {"gun:ma_17kuzira_yusouki:Layer0/gun3", "second stage only"},
 };
 
 bool IsKnownGap(const std::string& key) {
@@ -133,13 +128,7 @@ TEST(StageRecordCoverageTest, EveryGunMadeFires) {
 TEST(StageRecordCoverageTest, TheKnownGapsAreStillGaps) {
     for (const KnownGap& gap : kKnownGaps) {
         EXPECT_EQ(ReadRecords().folds.count(gap.key), 0u) << gap.key << " fires now: take it off the list";
-        // The second stage's own stage guns are not even built off it.
-        const bool built = std::string(gap.why) != "second stage only" ||
-                           std::string(gap.key).find("/gun") != std::string::npos;
-        if (built) {
-            EXPECT_EQ(ReadRecords().made.count(gap.key), 1u)
-                << gap.key << " (" << gap.why << ") is made nowhere";
-        }
+        EXPECT_EQ(ReadRecords().made.count(gap.key), 1u) << gap.key << " (" << gap.why << ") is made nowhere";
     }
 }
 
