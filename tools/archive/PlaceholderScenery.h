@@ -15,11 +15,12 @@ namespace scenery {
 // kGroundLight where floor(x) + floor(z) is even, kGroundDark elsewhere. Group
 // "ground" (a plain one), receiving shadows.
 // It fills the view wherever the camera goes. The camera follows the ships sideways
-// as far as the side bound (x 5, plus one step of the fastest ship: 5.12) and sees
-// 5.02 either side of its axis on the ground (25 tan 15 deg over 480 of the 640
-// pixels), 5.33 on the sea floor: out to x 10.45, 1.5 short of the edge. Up and down
-// it sees 6.70 (the sea floor 7.10); the ground ends 2.3 beyond that before the slide
-// and after all of it, the sea floor, which stands still, 1.9.
+// as far as the side bound (x 5, plus one step of the fastest ship: 5.12). From 25
+// above it sees 25 tan 15 deg = 6.70 up and down and three quarters of that across
+// the portrait screen: 5.02 either side on the ground, 5.33 on the sea floor, so out
+// to x 10.45, 1.5 short of the edge. Up and down (the sea floor 7.10) the ground ends
+// 2.3 beyond the view before the slide and after all of it, the sea floor, which
+// stands still, 1.9.
 inline constexpr float kGroundHalfWidth = 12.0f;
 inline constexpr float kGroundNear = -9.0f;
 inline constexpr float kGroundFar = 35.0f;
