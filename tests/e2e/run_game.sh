@@ -12,9 +12,10 @@
 # ("hold"; the board says "HELD ... FIRST-LAST" when it lets go) and waits for
 # cycle counts or the game's debug log (scene "NAME" built, ship select phases)
 # before it acts. Captures are named by step (MARELDON_CAPTURE=step:N:FILE), by a
-# log line and the steps after it (log:TEXT+N:FILE), or fired by the run once the
-# state it wants stands (signal:FILE and SIGUSR1). Seconds only bound how long a
-# run may wait before it fails.
+# log line and the steps after it (log:TEXT+N:FILE), several in turn (a list of
+# these separated by ';'), or fired by the run once the state it wants stands
+# (signal:FILE and SIGUSR1). Seconds only bound how long a run may wait before it
+# fails.
 #
 # cabinet: the placeholder data set written by the archive tool under
 # MARELDON_ROOT, the I/O board simulated by the board tool on a pty. The run
@@ -27,12 +28,13 @@
 # no_archive: no data at all, the in-process simulated board; the archive's
 # message must be given and the game must run on for 120 steps (captured).
 # attract: as cabinet without a coin, the attract loop up to the second
-# demonstration, each capture asked for by SIGUSR1 a count of input cycles after its
-# scene is built (a few steps more on a busy machine): 73 steps into "demo" the colour
-# bars across the whole screen; then the tutorial's replay ("demo-tut"), both
-# demonstrations and the first ranking, each where the camera follows the replayed
-# ships far left: the ground across the field (under 3 % pure black, on the left
-# third too, where a ground too narrow let the clear colour show).
+# demonstration, captured by one list of log requests, each a fixed count of steps
+# after its scene is built (the run waits for the game's "written to" lines): 73
+# steps into "demo" the colour bars across the whole screen; then the tutorial's
+# replay ("demo-tut"), both demonstrations and the first ranking, each where the
+# camera follows the replayed ships far left and no bomb runs: the ground across
+# the field (under 3 % pure black, on the left third too, where a ground too narrow
+# let the clear colour show).
 # stop_while_waiting: the board's pty never answers and its sense line cannot
 # be read, so start-up waits for the board; SIGTERM 1 s after the start must end
 # the program with exit code 0 within 0.5 s.
@@ -139,6 +141,9 @@ at_least_cycles() { [ "$(cycles)" -ge "$1" ]; }
 held() { grep -c '^HELD ' "$tmp/board.log"; }
 at_least_held() { [ "$(held)" -ge "$1" ]; }
 logged() { grep -q "$1" "$tmp/game.log"; }
+# Pictures the game has written so far.
+written() { grep -c ': frame [0-9]* written to ' "$tmp/game.log"; }
+at_least_written() { [ "$(written)" -ge "$1" ]; }
 # Asks for the picture after the step running now (MARELDON_CAPTURE=signal:FILE)
 # and waits until it is written.
 capture_now() {
@@ -162,6 +167,8 @@ bomb_at=313 bomb_hold=40 bomb_step=325
 fire_run() { [ "$mode" = stage1_fire ] || [ "$mode" = stage1_bomb ] || [ "$mode" = stage1_left ]; }
 # stage1_wave: the step captured, the first wave (in view from second 2) standing.
 wave_step=180
+# attract: each scene captured and the steps after "NAME" built at which it is.
+attract_scenes="demo:73 demo-tut:640 playdemo1:700 ranking1:760 playdemo2:110"
 if [ "$mode" = cabinet ] || [ "$mode" = credits ] || [ "$mode" = stop_while_waiting ] || [ "${mode%%_*}" = testmode ] ||
     front_end || fire_run || [ "$mode" = attract ]; then
     [ "$mode" != stop_while_waiting ] && { "$mbdtool" write game "$root" >/dev/null || fail "mbdtool write game"; }
@@ -181,7 +188,11 @@ if [ "$mode" = cabinet ] || [ "$mode" = credits ] || [ "$mode" = stop_while_wait
             export MARELDON_CAPTURE="step:$fire_step:$tmp/fire.png"
             [ "$mode" = stage1_bomb ] && export MARELDON_CAPTURE="step:$bomb_step:$tmp/fire.png"
         elif [ "$mode" = attract ]; then
-            export MARELDON_CAPTURE="signal:$tmp/shot.png"
+            MARELDON_CAPTURE=
+            for scene in $attract_scenes; do
+                MARELDON_CAPTURE+="${MARELDON_CAPTURE:+;}log:\"${scene%%:*}\" built+${scene#*:}:$tmp/${scene%%:*}.png"
+            done
+            export MARELDON_CAPTURE
         elif [ "$mode" = shipselect ]; then
             export MARELDON_CAPTURE="log:ship select: phase 0+100:$tmp/frame.png"
         elif [ "$mode" = tutorial ]; then
@@ -489,18 +500,14 @@ elif [ "${mode#stage}" != "$mode" ]; then
         fail "step $capture_step: $(cat "$tmp/probe.log")"
     echo "step $capture_step: $(cat "$tmp/probe.log")"
 elif [ "$mode" = attract ]; then
-    # Waits for scene $1 to be built and then at least $2 input cycles (steps), and
-    # captures the picture into $3.
-    capture_into() {
-        local at
-        wait_for 120 logged "\"$1\" built" || fail "no \"$1\""
-        at=$(cycles)
-        wait_for 60 at_least_cycles $((at + $2)) || fail "the game stopped stepping"
-        capture_now "$tmp/shot.png"
-        mv "$tmp/shot.png" "$3"
-        echo "\"$1\": $(grep 'capture:' "$tmp/game.log" | tail -1)"
+    # Waits for the game to have written its $1-th picture, which must be scene $2's.
+    wait_written() {
+        wait_for 120 at_least_written "$1" || fail "\"$2\" was not captured"
+        grep ': frame [0-9]* written to ' "$tmp/game.log" | sed -n "$1p" | grep -q "/$2\.png\$" ||
+            fail "picture $1 is not \"$2\"'s"
+        echo "\"$2\": $(grep "capture:.*/$2.png" "$tmp/game.log")"
     }
-    capture_into demo 73 "$tmp/demo.png"
+    wait_written 1 demo
     # The bars of "demo.mpg" (at the movie texture's 16-bit colour) on rows across
     # the middle and the bottom, and neither the backdrop nor the black under the
     # movie in the corners. (The turned screen leaves its last row, 639, uncovered.)
@@ -517,9 +524,10 @@ elif [ "$mode" = attract ]; then
     # where a ground too narrow let the clear colour through (no more than 3 % of
     # either pure black; the HUD's and the lists' own black ink stays below that).
     light=D1BC97 dark=507445
-    for scene in demo-tut:640 playdemo1:700 ranking1:760 playdemo2:110; do
+    written=1
+    for scene in ${attract_scenes#demo:* }; do
         name=${scene%%:*}
-        capture_into "$name" "${scene#*:}" "$tmp/$name.png"
+        wait_written $((++written)) "$name"
         "$probe" "$tmp/$name.png" 480x640 0,0-159,639~$light 0,0-159,639~$dark "0,0-479,639#000000:3" \
             "0,0-159,639#000000:3" >"$tmp/probe.log" || fail "$name: $(cat "$tmp/probe.log")"
         echo "$name: $(cat "$tmp/probe.log")"
