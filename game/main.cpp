@@ -3,6 +3,7 @@
 // any other way. Then the entry sequence.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -60,14 +61,16 @@ void OnCaptureSignal(int) {
     mareldon::NoteCaptureSignal();
 }
 
-// MARELDON_CAPTURE (the presenter reads it too, for the FRAME form); a
-// signal capture comes with SIGUSR1.
-void ReadCaptureRequest(mareldon::CaptureRequest& request) {
+// MARELDON_CAPTURE (the presenter reads it too, for the FRAME form and its
+// warning); a signal capture comes with SIGUSR1.
+void ReadCaptureRequests(std::vector<mareldon::CaptureRequest>& requests) {
     const char* text = std::getenv("MARELDON_CAPTURE");
-    if (text == nullptr || !mareldon::ParseCaptureRequest(text, request)) {
+    if (text == nullptr || !mareldon::ParseCaptureRequests(text, requests)) {
         return;
     }
-    if (request.when == mareldon::CaptureRequest::When::Signal) {
+    if (std::any_of(requests.begin(), requests.end(), [](const mareldon::CaptureRequest& request) {
+            return request.when == mareldon::CaptureRequest::When::Signal;
+        })) {
         struct sigaction action {};
         action.sa_handler = OnCaptureSignal;
         sigemptyset(&action.sa_mask);
@@ -115,7 +118,7 @@ int main(int argc, char** argv) {
     platform.stopRequested = [] { return g_stopRequested.load(); };
     platform.createMovieDecoder = CreateAvMovieDecoder;
     platform.stageStart = ReadStageStart(std::getenv("MARELDON_STAGE"));
-    ReadCaptureRequest(platform.capture);
+    ReadCaptureRequests(platform.captures);
     // Development runs driven by a board tool: each step waits for its input
     // cycle, so a switch held for N cycles is seen by N steps on a busy machine too.
     if (const char* lockstep = std::getenv("MARELDON_JVS_LOCKSTEP");

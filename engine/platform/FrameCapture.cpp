@@ -3,12 +3,16 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace mareldon {
 
 namespace {
 
+// The flag spares the presenter a lock on every present.
 std::atomic<bool> g_armed{false};
+std::mutex g_armedMutex;
+std::string g_armedPath;
 
 // A whole decimal number from 1 to 2^32 - 1 ending at `end`; 0 otherwise.
 uint32_t ParseCount(const char* begin, const char* end) {
@@ -91,12 +95,53 @@ bool ParseCaptureRequest(const char* text, CaptureRequest& request) {
     return true;
 }
 
-void ArmCapture() {
+bool ParseCaptureRequests(const char* text, std::vector<CaptureRequest>& requests) {
+    if (text == nullptr) {
+        return false;
+    }
+    std::vector<CaptureRequest> parsed;
+    const char* part = text;
+    for (;;) {
+        const char* end = std::strchr(part, ';');
+        const std::string one = end != nullptr ? std::string(part, end) : std::string(part);
+        CaptureRequest request;
+        if (!ParseCaptureRequest(one.c_str(), request)) {
+            return false;
+        }
+        parsed.push_back(std::move(request));
+        if (end == nullptr) {
+            break;
+        }
+        part = end + 1;
+    }
+    // The presenter counts presents for a FRAME request on its own; it has no place in a list.
+    if (parsed.size() > 1) {
+        for (const CaptureRequest& request : parsed) {
+            if (request.when == CaptureRequest::When::Frame) {
+                return false;
+            }
+        }
+    }
+    requests = std::move(parsed);
+    return true;
+}
+
+void ArmCapture(const std::string& path) {
+    std::lock_guard lock(g_armedMutex);
+    g_armedPath = path;
     g_armed.store(true, std::memory_order_release);
 }
 
-bool TakeArmedCapture() {
-    return g_armed.exchange(false, std::memory_order_acq_rel);
+bool TakeArmedCapture(std::string& path) {
+    if (!g_armed.load(std::memory_order_acquire)) {
+        return false;
+    }
+    std::lock_guard lock(g_armedMutex);
+    if (!g_armed.exchange(false, std::memory_order_acq_rel)) {
+        return false;
+    }
+    path = g_armedPath;
+    return true;
 }
 
 }  // namespace mareldon

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mareldon {
 
@@ -14,6 +15,8 @@ namespace mareldon {
 //   signal:FILE       the picture drawn right after the step in which SIGUSR1
 //                     came in, each time (the file is rewritten)
 // FILE is everything after the last colon the form needs, so it may hold colons.
+// All but FRAME may also come as a list separated by ';' (no part may hold one),
+// taken one after another: once a request has captured, the next starts watching.
 struct CaptureRequest {
     enum class When { Frame, Step, Log, Signal };
     When when = When::Frame;
@@ -27,10 +30,14 @@ struct CaptureRequest {
 // or an empty TEXT or FILE.
 bool ParseCaptureRequest(const char* text, CaptureRequest& request);
 
+// MARELDON_CAPTURE whole: one request of any form, or a list of two or more
+// without FRAME. False (requests untouched) when any part is refused.
+bool ParseCaptureRequests(const char* text, std::vector<CaptureRequest>& requests);
+
 // A capture the game loop asks for (every form but FRAME): the presenter saves
-// the next picture it presents. Any thread may arm it.
-void ArmCapture();
-// True once after each ArmCapture.
-bool TakeArmedCapture();
+// the next picture it presents to `path`. Any thread may arm it.
+void ArmCapture(const std::string& path);
+// True once after each ArmCapture, with the path it gave.
+bool TakeArmedCapture(std::string& path);
 
 }  // namespace mareldon

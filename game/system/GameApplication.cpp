@@ -48,8 +48,8 @@ GameApplication::GameApplication(int argc, const char* const* argv, const GamePl
       name_(kApplicationName),
       programDir_(GetProgramDir()),
       stopRequested_(platform.stopRequested) {
-    if (platform.capture.when != CaptureRequest::When::Frame) {
-        capture_ = std::make_unique<CaptureTrigger>(platform.capture);
+    if (!platform.captures.empty() && platform.captures.front().when != CaptureRequest::When::Frame) {
+        capture_ = std::make_unique<CaptureTrigger>(platform.captures);
     }
     root.fileSystem.Reset(platform.createFileSystem(programDir_));
     if (root.fileSystem) {

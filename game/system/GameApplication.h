@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/LoopHooks.h"
@@ -48,9 +49,9 @@ struct GamePlatform {
     MovieDecoderFactory createMovieDecoder = nullptr;
     // A development start straight into a stage; unset: the normal flow.
     StageStart stageStart{};
-    // MARELDON_CAPTURE: a capture named by step, log line or signal is triggered
-    // here (the presenter itself counts frames for the FRAME form).
-    CaptureRequest capture{};
+    // MARELDON_CAPTURE: captures named by step, log line or signal are triggered
+    // here, one after another (the presenter itself counts frames for the FRAME form).
+    std::vector<CaptureRequest> captures;
 };
 
 // The program's application: the platform services made in a fixed order and

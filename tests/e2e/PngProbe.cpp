@@ -13,7 +13,8 @@
 // of the box is near any of them. A<B:N compares two places, each a
 // point X,Y or a box X0,Y0-X1,Y1: the darkest pixel of A (by luma, 0 to 255) is at
 // least N darker than the darkest of B (the darkest, so that a textured surface is
-// compared with its own dark parts).
+// compared with its own dark parts). X0,Y0-X1,Y1#RRGGBB:P holds when fewer than P %
+// of the box's pixels are exactly the colour (the clear colour showing through).
 #include <png.h>
 
 #include <algorithm>
@@ -145,6 +146,34 @@ int main(int argc, char** argv) {
                 failures += ok ? 0 : 1;
                 std::printf("%s: darkest %d against %d%s ", argv[a], d, l, ok ? "" : " (wrong)");
                 continue;
+            }
+            {
+                Box box;
+                unsigned exact = 0;
+                int percent = 0;
+                int used = 0;
+                const int placeUsed = ParsePlace(argv[a], box);
+                if (placeUsed > 0 && argv[a][placeUsed] == '#') {
+                    if (std::sscanf(argv[a] + placeUsed, "#%6x:%d%n", &exact, &percent, &used) != 2 ||
+                        argv[a][placeUsed + used] != 0 || box.x0 < 0 || box.y0 < 0 || box.x1 < box.x0 ||
+                        box.y1 < box.y0 || box.x1 >= width || box.y1 >= height || percent < 0) {
+                        std::fprintf(stderr, "png-probe: bad check %s\n", argv[a]);
+                        return 2;
+                    }
+                    long count = 0;
+                    for (int py = box.y0; py <= box.y1; ++py) {
+                        for (int px = box.x0; px <= box.x1; ++px) {
+                            const png_byte* p = &pixels[(size_t(py) * size_t(width) + size_t(px)) * 3];
+                            count += ((unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]) == exact ? 1 : 0;
+                        }
+                    }
+                    const long total = long(box.x1 - box.x0 + 1) * long(box.y1 - box.y0 + 1);
+                    const bool ok = count * 100 < long(percent) * total;
+                    failures += ok ? 0 : 1;
+                    std::printf("(%d, %d)-(%d, %d) %.1f %% %06X%s ", box.x0, box.y0, box.x1, box.y1,
+                                100.0 * double(count) / double(total), exact, ok ? "" : " (wrong)");
+                    continue;
+                }
             }
             int x = 0, y = 0;
             char relation = 0;

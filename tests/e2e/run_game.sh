@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the game binary offscreen and checks what it did.
 #
-#   run_game.sh cabinet|no_archive|stop_while_waiting|demo|credits|io_error|testmode[_input|_bars|_grid]|
-#               stage1|stage3|stage6|stage1_fire|stage1_wave|stage1_bomb|shipselect|shipselect_stage|tutorial
+#   run_game.sh cabinet|no_archive|stop_while_waiting|attract|credits|io_error|testmode[_input|_bars|_grid]|
+#               stage1|stage3|stage6|stage1_fire|stage1_left|stage1_wave|stage1_bomb|shipselect|
+#               shipselect_stage|tutorial
 #               MARELDON MBDTOOL JVS_BOARD PNG_PROBE
 #
 # The runs follow the game's steps, never the clock: a run with the board tool
@@ -11,9 +12,10 @@
 # ("hold"; the board says "HELD ... FIRST-LAST" when it lets go) and waits for
 # cycle counts or the game's debug log (scene "NAME" built, ship select phases)
 # before it acts. Captures are named by step (MARELDON_CAPTURE=step:N:FILE), by a
-# log line and the steps after it (log:TEXT+N:FILE), or fired by the run once the
-# state it wants stands (signal:FILE and SIGUSR1). Seconds only bound how long a
-# run may wait before it fails.
+# log line and the steps after it (log:TEXT+N:FILE), several in turn (a list of
+# these separated by ';'), or fired by the run once the state it wants stands
+# (signal:FILE and SIGUSR1). Seconds only bound how long a run may wait before it
+# fails.
 #
 # cabinet: the placeholder data set written by the archive tool under
 # MARELDON_ROOT, the I/O board simulated by the board tool on a pty. The run
@@ -25,8 +27,14 @@
 # around it.
 # no_archive: no data at all, the in-process simulated board; the archive's
 # message must be given and the game must run on for 120 steps (captured).
-# demo: the placeholder data set and the in-process simulated board; the picture
-# 73 steps into "demo" must show the colour bars across the whole screen.
+# attract: as cabinet without a coin, the attract loop up to the second
+# demonstration, captured by one list of log requests, each a fixed count of steps
+# after its scene is built (the run waits for the game's "written to" lines): 73
+# steps into "demo" the colour bars across the whole screen; then the tutorial's
+# replay ("demo-tut"), both demonstrations and the first ranking, each where the
+# camera follows the replayed ships far left and no bomb runs: the ground across
+# the field (under 3 % pure black, on the left third too, where a ground too narrow
+# let the clear colour show).
 # stop_while_waiting: the board's pty never answers and its sense line cannot
 # be read, so start-up waits for the board; SIGTERM 1 s after the start must end
 # the program with exit code 0 within 0.5 s.
@@ -68,9 +76,11 @@
 # stage starts within 100 cycles), player 1 holds right for 70 cycles from cycle
 # 200, to the bound (x 5), then taps button 1 (4 cycles in 12: a held button fires
 # only 0.3 s) and step 330 is captured. The camera follows a lone ship sideways, so
-# the ship's lit body colour sits at or right of the screen's middle with the
-# field's right edge (x 6; 527 px at the entry position, off screen) within 120 px
-# right of it, and the main gun's red shots in the column above it.
+# the ship's lit body colour sits at or right of the screen's middle, the main gun's
+# red shots in the column above it, and the ground's checker reaches past the
+# screen's right edge (under 3 % pure black there and in the whole picture).
+# stage1_left: as stage1_fire, left to the other bound and no shots: the body at or
+# left of the middle, the ground past the left edge.
 # stage1_bomb: as stage1_fire to the bound and tapping button 1, then button 2 (the
 # bomb) with left held from cycle 313, and step 325 captured while the bomb runs:
 # the ship steered left of where the bomb started, the shots it fired before the
@@ -131,6 +141,9 @@ at_least_cycles() { [ "$(cycles)" -ge "$1" ]; }
 held() { grep -c '^HELD ' "$tmp/board.log"; }
 at_least_held() { [ "$(held)" -ge "$1" ]; }
 logged() { grep -q "$1" "$tmp/game.log"; }
+# Pictures the game has written so far.
+written() { grep -c ': frame [0-9]* written to ' "$tmp/game.log"; }
+at_least_written() { [ "$(written)" -ge "$1" ]; }
 # Asks for the picture after the step running now (MARELDON_CAPTURE=signal:FILE)
 # and waits until it is written.
 capture_now() {
@@ -144,10 +157,6 @@ mkdir -p "$root"
 export MARELDON_ROOT="$root"
 unset MARELDON_COM2 MARELDON_JVS_SENSE
 
-if [ "$mode" = demo ]; then
-    "$mbdtool" write game "$root" >/dev/null || fail "mbdtool write game"
-    export MARELDON_LOG=debug MARELDON_CAPTURE="log:\"demo\" built+73:$tmp/demo.png"
-fi
 front_end() { [ "$mode" = shipselect ] || [ "$mode" = shipselect_stage ] || [ "$mode" = tutorial ]; }
 # stage1_fire: the input cycle after which the entry flight is surely over (the
 # stage starts within 100); how many cycles right is held; the step captured.
@@ -155,11 +164,13 @@ fire_move_at=200 fire_move=70 fire_step=330
 # stage1_bomb: as stage1_fire up to the bomb, which is pressed with left at this
 # cycle and held so many; the step captured while it runs.
 bomb_at=313 bomb_hold=40 bomb_step=325
-fire_run() { [ "$mode" = stage1_fire ] || [ "$mode" = stage1_bomb ]; }
+fire_run() { [ "$mode" = stage1_fire ] || [ "$mode" = stage1_bomb ] || [ "$mode" = stage1_left ]; }
 # stage1_wave: the step captured, the first wave (in view from second 2) standing.
 wave_step=180
+# attract: each scene captured and the steps after "NAME" built at which it is.
+attract_scenes="demo:73 demo-tut:640 playdemo1:700 ranking1:760 playdemo2:110"
 if [ "$mode" = cabinet ] || [ "$mode" = credits ] || [ "$mode" = stop_while_waiting ] || [ "${mode%%_*}" = testmode ] ||
-    front_end || fire_run; then
+    front_end || fire_run || [ "$mode" = attract ]; then
     [ "$mode" != stop_while_waiting ] && { "$mbdtool" write game "$root" >/dev/null || fail "mbdtool write game"; }
     mkfifo "$tmp/commands"
     "$board" --sense "$tmp/sense" <"$tmp/commands" >"$tmp/board.log" &
@@ -169,12 +180,19 @@ if [ "$mode" = cabinet ] || [ "$mode" = credits ] || [ "$mode" = stop_while_wait
     pty=$(sed -n 's/^PTY //p' "$tmp/board.log")
     [ -n "$pty" ] || fail "the board tool gave no pty"
     export MARELDON_COM2="$pty"
-    if [ "$mode" = cabinet ] || [ "$mode" = credits ] || [ "${mode%%_*}" = testmode ] || front_end || fire_run; then
+    if [ "$mode" = cabinet ] || [ "$mode" = credits ] || [ "${mode%%_*}" = testmode ] || front_end || fire_run ||
+        [ "$mode" = attract ]; then
         export MARELDON_JVS_SENSE="file:$tmp/sense" MARELDON_JVS_LOCKSTEP=1 MARELDON_LOG=debug
         if fire_run; then
             export MARELDON_STAGE=1
             export MARELDON_CAPTURE="step:$fire_step:$tmp/fire.png"
             [ "$mode" = stage1_bomb ] && export MARELDON_CAPTURE="step:$bomb_step:$tmp/fire.png"
+        elif [ "$mode" = attract ]; then
+            MARELDON_CAPTURE=
+            for scene in $attract_scenes; do
+                MARELDON_CAPTURE+="${MARELDON_CAPTURE:+;}log:\"${scene%%:*}\" built+${scene#*:}:$tmp/${scene%%:*}.png"
+            done
+            export MARELDON_CAPTURE
         elif [ "$mode" = shipselect ]; then
             export MARELDON_CAPTURE="log:ship select: phase 0+100:$tmp/frame.png"
         elif [ "$mode" = tutorial ]; then
@@ -198,6 +216,8 @@ if [ "$mode" = cabinet ] || [ "$mode" = credits ] || [ "$mode" = stop_while_wait
             echo "hold 0 0 20 $fire_move $fire_move_at" >&3
             for ((at = fire_move_at + fire_move + 2; at < bomb_at - 4; at += 12)); do echo "hold 0 0 40 4 $at" >&3; done
             echo "hold 0 0 90 $bomb_hold $bomb_at" >&3
+        elif [ "$mode" = stage1_left ]; then
+            echo "hold 0 0 10 $fire_move $fire_move_at" >&3
         fi
     else
         # The default sense line (CTS) cannot be read on a pty: the bus keeps
@@ -342,11 +362,21 @@ elif fire_run; then
             fail "step $bomb_step: $(cat "$tmp/probe.log")"
         echo "$(grep '^HELD' "$tmp/board.log" | tr '\n' ' ')$(grep 'bomb:\|capture:' "$tmp/game.log" | tr '\n' ' '): $(cat "$tmp/probe.log")"
     else
-        # The body (lit, and lit with the protection blink) centred or right of it, black
-        # past the field's edge beside it, red shots above it.
-        checks=(234,480-300,500~4074C1,80C0FF 300,470-360,500~000000 228,40-252,440~FF0000)
-        "$probe" "$tmp/fire.png" 480x640 "${checks[@]}" >"$tmp/probe.log" ||
-            fail "step $fire_step: $(cat "$tmp/probe.log")"
+        # The camera has followed the ship to the bound: ground across the field, the
+        # side beyond the bound too (no more than 3 % of it the clear colour).
+        light=D1BC97 dark=507445
+        if [ "$mode" = stage1_left ]; then
+            # The body centred or left of it.
+            checks=(180,480-246,500~4074C1,80C0FF 0,0-159,639~$light 0,0-159,639~$dark)
+            side=0,0-159,639
+        else
+            # The body centred or right of it, red shots above it.
+            checks=(234,480-300,500~4074C1,80C0FF 228,40-252,440~FF0000 320,0-479,639~$light
+                320,0-479,639~$dark)
+            side=320,0-479,639
+        fi
+        "$probe" "$tmp/fire.png" 480x640 "${checks[@]}" "0,0-479,639#000000:3" "$side#000000:3" \
+            >"$tmp/probe.log" || fail "step $fire_step: $(cat "$tmp/probe.log")"
         echo "$(grep '^HELD' "$tmp/board.log" | head -1)$(grep 'capture:' "$tmp/game.log"): $(cat "$tmp/probe.log")"
     fi
 elif [ "$mode" = io_error ]; then
@@ -469,8 +499,15 @@ elif [ "${mode#stage}" != "$mode" ]; then
     "$probe" "$tmp/stage.png" 480x640 "${checks[@]}" >"$tmp/probe.log" ||
         fail "step $capture_step: $(cat "$tmp/probe.log")"
     echo "step $capture_step: $(cat "$tmp/probe.log")"
-elif [ "$mode" = demo ]; then
-    wait_for 120 test -s "$tmp/demo.png" || fail "the demo was not captured"
+elif [ "$mode" = attract ]; then
+    # Waits for the game to have written its $1-th picture, which must be scene $2's.
+    wait_written() {
+        wait_for 120 at_least_written "$1" || fail "\"$2\" was not captured"
+        grep ': frame [0-9]* written to ' "$tmp/game.log" | sed -n "$1p" | grep -q "/$2\.png\$" ||
+            fail "picture $1 is not \"$2\"'s"
+        echo "\"$2\": $(grep "capture:.*/$2.png" "$tmp/game.log")"
+    }
+    wait_written 1 demo
     # The bars of "demo.mpg" (at the movie texture's 16-bit colour) on rows across
     # the middle and the bottom, and neither the backdrop nor the black under the
     # movie in the corners. (The turned screen leaves its last row, 639, uncovered.)
@@ -480,7 +517,22 @@ elif [ "$mode" = demo ]; then
     "$probe" "$tmp/demo.png" 480x640 "row320~$bars" "row630~$bars" "${corners[@]}" >"$tmp/probe.log" ||
         fail "demo: $(cat "$tmp/probe.log")"
     grep -q '"demo.mpg" cannot be played' "$tmp/game.log" && fail "the movie was not played"
-    echo "$(grep 'capture:' "$tmp/game.log"): $(cat "$tmp/probe.log")"
+    echo "demo: $(cat "$tmp/probe.log")"
+    # The replayed plays, each at a moment when the camera follows the ships far left
+    # (the tutorial's ship, the demonstrations' pairs, the ranking's pair with one
+    # standing still): the ground's checker across the field and on its left third,
+    # where a ground too narrow let the clear colour through (no more than 3 % of
+    # either pure black; the HUD's and the lists' own black ink stays below that).
+    light=D1BC97 dark=507445
+    written=1
+    for scene in ${attract_scenes#demo:* }; do
+        name=${scene%%:*}
+        wait_written $((++written)) "$name"
+        "$probe" "$tmp/$name.png" 480x640 0,0-159,639~$light 0,0-159,639~$dark "0,0-479,639#000000:3" \
+            "0,0-159,639#000000:3" >"$tmp/probe.log" || fail "$name: $(cat "$tmp/probe.log")"
+        echo "$name: $(cat "$tmp/probe.log")"
+    done
+    [ -z "$(refused)" ] || fail "the board refused: $(refused)"
 elif [ "$mode" = stop_while_waiting ]; then
     # The bus has started (its first reset went out) and the board stays quiet.
     wait_for 30 grep -q '^HOST ' "$tmp/board.log" || fail "the game never talked to the board"

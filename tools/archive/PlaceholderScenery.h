@@ -11,12 +11,19 @@ namespace mareldon {
 // Every mesh part is named after the shading group it draws in.
 namespace scenery {
 
-// The ground: 12 x 40 at y 0, x -6 to 6, z -7 to 33; a checker of 1-unit cells,
+// The ground: 24 x 44 at y 0, x -12 to 12, z -9 to 35; a checker of 1-unit cells,
 // kGroundLight where floor(x) + floor(z) is even, kGroundDark elsewhere. Group
 // "ground" (a plain one), receiving shadows.
-inline constexpr float kGroundHalfWidth = 6.0f;
-inline constexpr float kGroundNear = -7.0f;
-inline constexpr float kGroundFar = 33.0f;
+// It fills the view wherever the camera goes. The camera follows the ships sideways
+// as far as the side bound (x 5, plus one step of the fastest ship: 5.12). From 25
+// above it sees 25 tan 15 deg = 6.70 up and down and three quarters of that across
+// the portrait screen: 5.02 either side on the ground, 5.33 on the sea floor, so out
+// to x 10.45, 1.5 short of the edge. Up and down (the sea floor 7.10) the ground ends
+// 2.3 beyond the view before the slide and after all of it, the sea floor, which
+// stands still, 1.9.
+inline constexpr float kGroundHalfWidth = 12.0f;
+inline constexpr float kGroundNear = -9.0f;
+inline constexpr float kGroundFar = 35.0f;
 inline constexpr uint32_t kGroundLight = 0xD8D0B8;
 inline constexpr uint32_t kGroundDark = 0x5A8C50;
 // Group "block", solid orange, casting and receiving shadows: a tower and a low block.

@@ -31,17 +31,16 @@ GlPresenter::GlPresenter(GlFunctions& gl, SDL_Window* window, const GlShaderCach
     gl_.SamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.SamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (const char* capture = std::getenv("MARELDON_CAPTURE")) {
-        GlCaptureRequest request;
-        if (ParseCaptureRequest(capture, request)) {
-            // The other forms are armed by the game loop (TakeArmedCapture).
-            captureFrame_ = request.frame;
-            capturePath_ = request.path;
-        } else {
-            LOG_WARN(
-                "gl",
-                "MARELDON_CAPTURE=%s is none of FRAME:FILE, step:N:FILE, log:TEXT[+N]:FILE, signal:FILE; "
-                "no capture",
-                capture);
+        std::vector<GlCaptureRequest> requests;
+        if (!ParseCaptureRequests(capture, requests)) {
+            LOG_WARN("gl",
+                     "MARELDON_CAPTURE=%s is none of FRAME:FILE, step:N:FILE, log:TEXT[+N]:FILE, signal:FILE "
+                     "nor a list of the last three separated by ';'; no capture",
+                     capture);
+        } else if (requests.front().when == GlCaptureRequest::When::Frame) {
+            // The other forms are armed by the game loop with their files (TakeArmedCapture).
+            captureFrame_ = requests.front().frame;
+            capturePath_ = requests.front().path;
         }
     }
 }
@@ -62,9 +61,10 @@ void GlPresenter::Present(const GlImage& picture, uint32_t shownTurn, uint32_t u
     if (keepWindowPicture_) {
         KeepWindow();
     }
-    const bool armed = TakeArmedCapture();
-    if (!capturePath_.empty() && (captureFrame_ != 0 ? presentCount_ == captureFrame_ : armed)) {
-        Capture(picture, uprightTurn & 3);
+    if (TakeArmedCapture(armedPath_)) {
+        Capture(picture, uprightTurn & 3, armedPath_);
+    } else if (captureFrame_ != 0 && presentCount_ == captureFrame_) {
+        Capture(picture, uprightTurn & 3, capturePath_);
     }
     SDL_GL_SwapWindow(window_);
 }
@@ -117,7 +117,7 @@ void GlPresenter::KeepWindow() {
     GlToArgb(bgra, windowWidth_, windowHeight_, true, windowPixels_);
 }
 
-void GlPresenter::Capture(const GlImage& picture, uint32_t turn) {
+void GlPresenter::Capture(const GlImage& picture, uint32_t turn, const std::string& path) {
     // The picture itself at its own size, turned upright also in full screen, where
     // the window shows it as drawn for a turned monitor: what a window reads back
     // depends on the window system (SDL's offscreen driver keeps a window's first
@@ -152,8 +152,8 @@ void GlPresenter::Capture(const GlImage& picture, uint32_t turn) {
             upright[static_cast<size_t>(v) * uprightWidth + u] = drawn[static_cast<size_t>(y) * width + x];
         }
     }
-    if (WritePng(capturePath_, uprightWidth, uprightHeight, upright.data())) {
-        LOG_INFO("gl", "frame %u written to %s", presentCount_, capturePath_.c_str());
+    if (WritePng(path, uprightWidth, uprightHeight, upright.data())) {
+        LOG_INFO("gl", "frame %u written to %s", presentCount_, path.c_str());
     }
 }
 

@@ -42,8 +42,8 @@ class GlPresenter {
     void Draw(const GlImage& picture, uint32_t turn);
     // Reads the window's picture back into windowPixels_.
     void KeepWindow();
-    // Writes the picture, upright, to the MARELDON_CAPTURE file.
-    void Capture(const GlImage& picture, uint32_t turn);
+    // Writes the picture, upright, to the file a MARELDON_CAPTURE request names.
+    void Capture(const GlImage& picture, uint32_t turn, const std::string& path);
 
     GlFunctions& gl_;
     SDL_Window* window_;
@@ -52,8 +52,10 @@ class GlPresenter {
     GLuint sampler_ = 0;
     GLuint vertexArray_ = 0;
     uint32_t presentCount_ = 0;
+    // A FRAME request; the game loop arms the other forms with their own files.
     uint32_t captureFrame_ = 0;
     std::string capturePath_;
+    std::string armedPath_;
     bool keepWindowPicture_ = false;
     std::vector<uint32_t> windowPixels_;
     int windowWidth_ = 0, windowHeight_ = 0;

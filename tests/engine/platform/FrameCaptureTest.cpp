@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace mareldon {
 namespace {
 
@@ -49,12 +52,44 @@ TEST(FrameCaptureTest, ReadsEveryForm) {
     EXPECT_FALSE(ParseCaptureRequest(nullptr, untouched));
 }
 
-TEST(FrameCaptureTest, AnArmedCaptureIsTakenOnce) {
-    EXPECT_FALSE(TakeArmedCapture());
-    ArmCapture();
-    ArmCapture();
-    EXPECT_TRUE(TakeArmedCapture());
-    EXPECT_FALSE(TakeArmedCapture());
+// A list is taken part by part, every part as on its own; one refused part, a
+// FRAME part or an empty one refuses it whole.
+TEST(FrameCaptureTest, ReadsAListOfRequests) {
+    std::vector<CaptureRequest> requests;
+    ASSERT_TRUE(
+        ParseCaptureRequests("log:\"demo\" built+73:/t/d.png;step:9:s.png;signal:/t/a:b.png", requests));
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].when, When::Log);
+    EXPECT_EQ(requests[0].text, "\"demo\" built");
+    EXPECT_EQ(requests[0].steps, 73u);
+    EXPECT_EQ(requests[0].path, "/t/d.png");
+    EXPECT_EQ(requests[1].when, When::Step);
+    EXPECT_EQ(requests[1].steps, 9u);
+    EXPECT_EQ(requests[1].path, "s.png");
+    EXPECT_EQ(requests[2].when, When::Signal);
+    EXPECT_EQ(requests[2].path, "/t/a:b.png");
+    ASSERT_TRUE(ParseCaptureRequests("120:shot.png", requests));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].frame, 120u);
+    for (const char* bad :
+         {"step:5:a.png;", ";step:5:a.png", "step:5:a.png;;step:6:b.png", "step:5:a.png;log:a.png",
+          "step:5:a.png;12:b.png", "12:a.png;signal:b.png", "1:/tmp/a;b.png"}) {
+        std::vector<CaptureRequest> untouched(2);
+        EXPECT_FALSE(ParseCaptureRequests(bad, untouched)) << bad;
+        EXPECT_EQ(untouched.size(), 2u) << bad;
+    }
+    EXPECT_FALSE(ParseCaptureRequests(nullptr, requests));
+}
+
+TEST(FrameCaptureTest, AnArmedCaptureIsTakenOnceWithItsFile) {
+    std::string path = "kept.png";
+    EXPECT_FALSE(TakeArmedCapture(path));
+    EXPECT_EQ(path, "kept.png");
+    ArmCapture("a.png");
+    ArmCapture("b.png");
+    EXPECT_TRUE(TakeArmedCapture(path));
+    EXPECT_EQ(path, "b.png");
+    EXPECT_FALSE(TakeArmedCapture(path));
 }
 
 }  // namespace

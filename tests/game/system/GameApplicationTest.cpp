@@ -637,19 +637,21 @@ TEST_F(GameApplicationTest, AStopDuringStartUpSkipsTheRestOfIt) {
 // steps it still owes the clock.
 TEST_F(GameApplicationTest, ACaptureByStepDrawsRightAfterThatStep) {
     GamePlatform made = platform.Make();
-    ASSERT_TRUE(ParseCaptureRequest("step:3:unused.png", made.capture));
+    ASSERT_TRUE(ParseCaptureRequests("step:3:unused.png", made.captures));
     const char* argv[] = {"mareldon"};
     app = std::make_unique<GameApplication>(1, argv, made);
     app->StartClock();
-    while (TakeArmedCapture()) {
+    std::string path;
+    while (TakeArmedCapture(path)) {
     }
     clock.Advance(99);  // five steps are due
     ASSERT_TRUE(app->RunPass());
     EXPECT_EQ(app->StepsInLastPass(), 3u);
-    EXPECT_TRUE(TakeArmedCapture());
+    EXPECT_TRUE(TakeArmedCapture(path));
+    EXPECT_EQ(path, "unused.png");
     ASSERT_TRUE(app->RunPass());
     EXPECT_EQ(app->StepsInLastPass(), 2u) << "the steps owed are run after the picture";
-    EXPECT_FALSE(TakeArmedCapture());
+    EXPECT_FALSE(TakeArmedCapture(path));
 }
 
 TEST_F(GameApplicationTest, ClosingTheWindowEndsTheProgram) {

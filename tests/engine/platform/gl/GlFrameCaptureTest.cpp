@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -96,6 +97,62 @@ TEST(GlFrameCaptureTest, CapturesThePictureUprightAtItsOwnSize) {
     }
     if (forced)
         ::setenv("MARELDON_WINDOWED", keep.c_str(), 1);
+}
+
+// The game loop arms each capture with its own file: the presenter saves the
+// picture there, whatever MARELDON_CAPTURE names, and presents with nothing armed save nothing.
+TEST(GlFrameCaptureTest, AnArmedCaptureGoesToItsOwnFile) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mareldon-armed-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string named = (dir / "named.png").string();
+    ::setenv("MARELDON_CAPTURE", ("step:1:" + named + ";step:2:" + named).c_str(), 1);
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow("capture", 0, 0, 480, 640, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdlWindow, nullptr);
+    const uint32_t colours[] = {0xFF203050, 0xFFFF0000, 0xFF00FF00};
+    {
+        SdlDeviceWindow window(sdlWindow);
+        GlGpuBackend backend;
+        GraphicsDeviceDX device(&backend, &window, 1, 8, 480, 640, 0);
+        ASSERT_NE(device.Device(), nullptr);
+        std::string path;
+        while (TakeArmedCapture(path)) {
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            RefPtr<Texture>& screen = device.ScreenTexture();
+            screen->SetViewport({0, 0, 480, 640, 0.0f, 1.0f});
+            screen->Clear({0, 1, colours[frame], 1.0f, 0});
+            if (frame < 2) {
+                ArmCapture((dir / (std::to_string(frame) + ".png")).string());
+            }
+            ASSERT_TRUE(device.Present());
+        }
+    }
+    ::unsetenv("MARELDON_CAPTURE");
+    SDL_DestroyWindow(sdlWindow);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"0.png", "1.png"}));
+    for (int frame = 0; frame < 2; ++frame) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        const std::string path = (dir / (std::to_string(frame) + ".png")).string();
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
+        image.format = PNG_FORMAT_RGB;
+        std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+        const unsigned centre = (unsigned(pixels[(320 * 480 + 240) * 3]) << 16) |
+                                (unsigned(pixels[(320 * 480 + 240) * 3 + 1]) << 8) |
+                                pixels[(320 * 480 + 240) * 3 + 2];
+        EXPECT_EQ(centre, colours[frame] & 0xFFFFFFu) << path;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
