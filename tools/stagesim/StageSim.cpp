@@ -276,6 +276,14 @@ void SetClocks(TaskObject& task, float time) {
         SetClocks(*static_cast<TaskObject*>(child), time);
 }
 
+bool IsWithin(Object3D& node, Object3D& top) {
+    for (Object3D* at = &node; at != nullptr; at = at->ParentNode()) {
+        if (at == &top)
+            return true;
+    }
+    return false;
+}
+
 uint32_t StormButtons(int32_t player, int32_t step) {
     using S = PlayerShip;
     const uint32_t sweep = ((step / 60) + player) % 2 == 0 ? S::kRight : S::kLeft;
@@ -285,11 +293,17 @@ uint32_t StormButtons(int32_t player, int32_t step) {
 }  // namespace
 
 // The world root's clock and the stage's (the boss's own among them) just before the
-// stage-3 boss's fight start.
+// stage-3 boss's fight start. Each draw pass moves "Scene", where the boss's root hangs,
+// from the stage scene to the world root, so once a frame was drawn it is set on its own.
 void PopulateBoss3Fight(GameWorldScreen& screen) {
-    screen.GetWorldRoot()->SetMotionTime(8640.0f / 60.0f);
-    if (StageScene* scene = screen.GetStageScene())
-        SetClocks(*scene, 8640.0f / 60.0f);
+    constexpr float kJumpTime = 8640.0f / 60.0f;
+    screen.GetWorldRoot()->SetMotionTime(kJumpTime);
+    StageScene* scene = screen.GetStageScene();
+    if (scene == nullptr)
+        return;
+    SetClocks(*scene, kJumpTime);
+    if (scene->sceneRoot != nullptr && !IsWithin(*scene->sceneRoot, *scene))
+        SetClocks(*scene->sceneRoot, kJumpTime);
 }
 
 void StateHash::Bytes(const void* data, size_t size) {

@@ -79,17 +79,27 @@ TEST(StageSimTest, TheDuelExercisesWhatItReplays) {
     EXPECT_GT(Count(run, "AddScore"), 10);
 }
 
+// With the draw pass as the program runs it, and without: drawing moves the boss's
+// subtree out of the stage scene, and the jump to the fight must reach it either way.
 TEST(StageSimTest, TheBoss3CaseFightsTheSpider) {
     const StageSimCase* fight = FindStageSimCase("boss3");
     ASSERT_NE(fight, nullptr);
-    StageSim sim(*fight);
-    const StageSimRun run = sim.Record(false);
-    ASSERT_TRUE(run.ran);
-    EXPECT_EQ(Count(run, "BossEvent", "fight.start 8700"), 1);
-    EXPECT_GT(Count(run, "BossPatternStart", "kasaR"), 12);
-    EXPECT_GT(Count(run, "FireEnemyBullet"), 100);
-    // The ships' shots reach the core: the phase changes within the run.
-    EXPECT_EQ(Count(run, "BossEvent", "phase.begin 0"), 1);
+    int32_t fightStart[2] = {-1, -1};
+    for (bool drawing : {true, false}) {
+        SCOPED_TRACE(drawing ? "drawing" : "not drawing");
+        StageSim sim(*fight);
+        const StageSimRun run = sim.Record(drawing);
+        ASSERT_TRUE(run.ran);
+        EXPECT_EQ(Count(run, "BossEvent", "fight.start 8700"), 1);
+        fightStart[drawing ? 0 : 1] = StepOf(run, "BossEvent", "fight.start 8700");
+        EXPECT_GT(Count(run, "BossPatternStart", "kasaR"), 12);
+        EXPECT_GT(Count(run, "FireEnemyBullet"), 100);
+        // The ships' shots reach the core: the phase changes within the run.
+        EXPECT_EQ(Count(run, "BossEvent", "phase.begin 0"), 1);
+    }
+    // Some 60 frames after the jump's 8640, at the same step whether drawn or not.
+    EXPECT_EQ(fightStart[0], fightStart[1]);
+    EXPECT_NEAR(fightStart[0], 60, 2);
 }
 
 TEST(StageSimTest, TheBoss2CaseFightsTheBossToTheStageClear) {
