@@ -44,7 +44,8 @@ TEST(StageSimTest, EveryCaseReplaysToTheSameStateAtEveryStep) {
         ASSERT_EQ(traces.size(), 2u);
         for (int player = 1; player <= 2; ++player) {
             const std::string& name = traces[size_t(player - 1)];
-            EXPECT_EQ(name.substr(name.size() - 8), "_" + std::to_string(player) + ".trace");
+            EXPECT_EQ(name.substr(name.size() - 8),
+                      std::string("_").append(std::to_string(player)).append(".trace"));
             EXPECT_EQ(ShipTypeOf(*sim.TraceFile(name)), uint32_t(simCase.shipTypes[player - 1]));
         }
 
