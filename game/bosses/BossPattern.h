@@ -100,6 +100,8 @@ class BossPattern : public ShotPatternBase {
     float SecondUnit() { return float(second.Next()) * 2.3283064e-10f; }
     uint32_t DrawRaw() { return second.Next(); }
     float Draw(float lo, float hi) { return second.Range(lo, hi); }
+    // The task's own Draw stays in reach beside the draw above.
+    using ShotPatternBase::Draw;
 
     // The firing primitives; Muzzle is the pattern's world position.
     Vec3 Muzzle() { return GetWorldPosition(); }

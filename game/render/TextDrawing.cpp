@@ -95,7 +95,7 @@ GlyphCache::GlyphCache(const RefPtr<Renderer>& resources, const String& fontName
                  textureHeight) {}
 
 GlyphCache::GlyphCache(const RefPtr<FontData>& font, int32_t textureWidth, int32_t textureHeight)
-    : font_(font), textureWidth_(textureWidth), textureHeight_(textureHeight) {
+    : font_(font) {
     head_.prev = head_.next = &head_;
     codeTable_.assign(kCodeCount, nullptr);
     if (!font_)

@@ -68,8 +68,6 @@ class GlyphCache : public TextureAttachment {
     RefPtr<FontData> font_;
     int32_t glyphWidth_ = 0;
     int32_t glyphHeight_ = 0;
-    int32_t textureWidth_ = 0;
-    int32_t textureHeight_ = 0;
     Cell head_;
     std::vector<Cell> cells_;
     std::vector<Cell*> codeTable_;

@@ -77,7 +77,7 @@ void ReflectForce::OnUpdatePre() {
 }
 
 void ReflectForce::UpdatePhase() {
-    if (IsActive()) {
+    if (IsFieldActive()) {
         activeLeft -= kStepPeriod;
         if (activeLeft <= 0.0f) {
             if (effect != nullptr)
@@ -123,7 +123,7 @@ void ReflectForce::UpdateEffectScale() {
 
 void ReflectForce::ReportGauge() {
     ReflectGauge gauge;
-    if (IsActive()) {
+    if (IsFieldActive()) {
         gauge.state = 2;
         gauge.value = 1.0f;
     } else if (cooldownLeft == 0.0f) {
@@ -138,7 +138,7 @@ void ReflectForce::ReportGauge() {
 }
 
 bool ReflectForce::IsAlive() {
-    if (!IsActive() || screen == nullptr)
+    if (!IsFieldActive() || screen == nullptr)
         return true;
     const float r = CurrentSize();
     const Vec3 p = GetWorldPosition();
@@ -156,7 +156,7 @@ bool ReflectForce::IsAlive() {
 }
 
 void ReflectForce::DrawSelf() {
-    if (!IsActive() || !renderer)
+    if (!IsFieldActive() || !renderer)
         return;
     const float g = 4.0f * CurrentSize();
     const float h = 12.0f - 1.5f * g;

@@ -57,8 +57,8 @@ class ReflectForce : public StaticModelPart {
     void OnRelease(EventTimeline& timeline);
     void OnRecovered(EventTimeline& timeline);
 
-    bool IsActive() const { return chargeLeft == 0.0f; }
-    bool IsRecovering() const { return !IsActive() && cooldownLeft > 0.0f; }
+    bool IsFieldActive() const { return chargeLeft == 0.0f; }
+    bool IsRecovering() const { return !IsFieldActive() && cooldownLeft > 0.0f; }
     // The field radius at the elapsed active time.
     float CurrentSize();
 

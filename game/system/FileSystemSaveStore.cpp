@@ -135,7 +135,8 @@ bool FileSystemSaveStore::KeepAside(const char* path, std::string& keptAs) {
     for (int copy = 1; copy <= kMaxKeptCopies; ++copy) {
         std::string suffix = ".damaged";
         if (copy > 1) {
-            suffix += "." + std::to_string(copy);
+            suffix += '.';
+            suffix += std::to_string(copy);
         }
         std::filesystem::path target = full;
         target += suffix;

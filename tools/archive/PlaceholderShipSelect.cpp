@@ -21,9 +21,12 @@ constexpr float kSlotRadius = 1.6f;
 constexpr float kMoveTime = 10.0f;
 
 int32_t SolidImage(MbdWriter& writer, uint32_t rgb) {
-    std::vector<uint8_t> rgba;
-    for (int i = 0; i < 4; ++i)
-        rgba.insert(rgba.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
+    std::vector<uint8_t> rgba(2 * 2 * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = uint8_t(rgb >> 16);
+        rgba[i + 1] = uint8_t(rgb >> 8);
+        rgba[i + 2] = uint8_t(rgb);
+    }
     return writer.AddImage(EncodePng(2, 2, rgba));
 }
 

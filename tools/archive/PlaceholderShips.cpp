@@ -17,9 +17,12 @@ constexpr Rgb kBodyColours[4] = {{70, 130, 230}, {220, 70, 60}, {60, 190, 90}, {
 constexpr Rgb kCanopyColour = {235, 240, 250};
 
 int32_t SolidImage(MbdWriter& writer, const Rgb& colour) {
-    std::vector<uint8_t> rgba;
-    for (int i = 0; i < 4; ++i)
-        rgba.insert(rgba.end(), {colour[0], colour[1], colour[2], 255});
+    std::vector<uint8_t> rgba(2 * 2 * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = colour[0];
+        rgba[i + 1] = colour[1];
+        rgba[i + 2] = colour[2];
+    }
     return writer.AddImage(EncodePng(2, 2, rgba));
 }
 

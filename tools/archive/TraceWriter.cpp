@@ -1,5 +1,6 @@
 #include "tools/archive/TraceWriter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -118,10 +119,11 @@ std::vector<uint8_t> BuildTraceFile(uint32_t shipType, const std::vector<uint32_
     }
     const int32_t bytes = input->GetRecordBytes();
     const uint8_t* table = input->FinishTrace();
-    std::vector<uint8_t> file(16, 0);
+    // Sized once: the 16-byte head, then the table.
+    std::vector<uint8_t> file(16 + size_t(bytes), 0);
     for (int i = 0; i < 4; ++i)
         file[size_t(i)] = uint8_t(shipType >> (8 * i));
-    file.insert(file.end(), table, table + bytes);
+    std::copy(table, table + bytes, file.begin() + 16);
     return file;
 }
 

@@ -51,7 +51,8 @@ TEST(StringTest, AppendOfItselfWhileGrowingKeepsTheText) {
     EXPECT_STREQ(small.Text(), "abab");
     small.Assign(small.Text() + 1);
     EXPECT_STREQ(small.Text(), "bab");
-    small = small;
+    const String& same = small;
+    small = same;
     EXPECT_STREQ(small.Text(), "bab");
 }
 

@@ -70,8 +70,10 @@ TEST(JvsFrameTest, SkipsOtherAddressesAndRejectsDamage) {
     EXPECT_EQ(fed.events, std::vector{JvsFrameDecoder::Event::BadSum});
     // Lengths 0 and 1 hold no status: damage, and nothing is stored up to the next sync.
     for (uint8_t length : {0x00, 0x01}) {
-        std::vector<uint8_t> wire = {0xE0, 0x00, length};
-        wire.insert(wire.end(), 600, 0x55);
+        std::vector<uint8_t> wire(3 + 600, 0x55);
+        wire[0] = 0xE0;
+        wire[1] = 0x00;
+        wire[2] = length;
         fed = Feed(decoder, wire);
         EXPECT_EQ(fed.events, std::vector{JvsFrameDecoder::Event::BadLength});
     }

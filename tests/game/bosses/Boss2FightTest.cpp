@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Link.h"
 #include "tests/game/bosses/Boss2Fixture.h"
 
 namespace mareldon {
@@ -276,14 +277,17 @@ TEST(Boss2Missing, WithoutTheBrokenModelSectionsBreakAndKeepTheirMeshes) {
     EXPECT_EQ(f.Body()->Holder()->Slot(11), nullptr);
     f.JumpBefore(9595);
     f.StepToFrame(9602);
-    Boss2LayerPart* pod = f.Part(11);
-    ASSERT_NE(pod, nullptr);
-    const auto* mesh = pod->DrawSet().Get();
-    BossStageFixture::Hit(pod, 501.0f);
+    // A link and a held mesh: neither can be taken for a new one at the same address.
+    Link<Boss2LayerPart> pod;
+    pod = f.Part(11);
+    ASSERT_NE(pod.Get(), nullptr);
+    const RefPtr<RenderBatch> mesh = pod->DrawSet();
+    BossStageFixture::Hit(pod.Get(), 501.0f);
     f.Steps(40);
     EXPECT_EQ(f.Count("BossHittable", Hittable(11, 0).c_str()), 1);
-    EXPECT_EQ(f.Part(11), pod);
-    EXPECT_EQ(pod->DrawSet().Get(), mesh);
+    ASSERT_NE(pod.Get(), nullptr);
+    EXPECT_EQ(f.Part(11), pod.Get());
+    EXPECT_EQ(pod->DrawSet().Get(), mesh.Get());
 }
 
 // The same fight twice: the same log and the same bullets.

@@ -329,10 +329,11 @@ TEST(Boss4Fight, MissingModelsAndMuzzlesLeaveSlotsEmptyAndTheFightRunning) {
         ASSERT_TRUE(f.OpenFace());
         // A plate breaks into nothing: it keeps its own mesh.
         Boss4LayerPart* plate = body->Part(3);
-        const RenderBatch* own = plate->DrawSet().Get();
+        // Held, so a new mesh cannot take its address.
+        const RefPtr<RenderBatch> own = plate->DrawSet();
         Boss4Fixture::Hit(plate, 201.0f);
         f.Steps(1400);
-        EXPECT_EQ(plate->DrawSet().Get(), own);
+        EXPECT_EQ(plate->DrawSet().Get(), own.Get());
         EXPECT_GE(f.Count("BossEvent", "attack.medarion0 1260"), 1);
         Boss4Fixture::Hit(body->Part(2), 2501.0f);
         Boss4LayerPart23* head = f.Head();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Link.h"
 #include "game/bosses/MultiPartEnemy.h"
 #include "tests/game/bosses/Boss1Fixture.h"
 #include "tools/archive/PlaceholderBoss6.h"
@@ -173,31 +174,31 @@ TEST(Boss6Stage, TimeUpEndsAsAKillDoes) {
             [](StageModelBuilder& b) { return std::vector<MbdWriter::Node>{PlaceholderBoss6Node(b)}; },
             [](MbdWriter&, StageModelBuilder&) {});
         ASSERT_TRUE(f.Start());
-        auto* boss = f.FindOne<MultiPartEnemy>();
-        ASSERT_NE(boss, nullptr);
         // The boss may be swept once it ends: its state is read only while it is there.
+        // The link empties when it goes, whatever takes its address.
+        Link<MultiPartEnemy> boss;
+        boss = f.FindOne<MultiPartEnemy>();
+        ASSERT_NE(boss.Get(), nullptr);
         int32_t deathRound = 0;
         int32_t timeUp = 0;
         const auto step = [&] {
             f.Step();
-            if (f.FindOne<MultiPartEnemy>() != boss) {
-                boss = nullptr;
+            if (boss.Get() == nullptr)
                 return;
-            }
             deathRound = boss->deathRound;
             timeUp = boss->timeUp;
         };
         f.screen->GetStageScene()->SetMotionTime((kill ? 2000.0f : 5410.0f) / 60.0f);
-        for (int i = 0; i < 20 && boss != nullptr; ++i)
+        for (int i = 0; i < 20 && boss.Get() != nullptr; ++i)
             step();
         if (kill) {
-            ASSERT_NE(boss, nullptr);
-            BossStageFixture::Hit(boss, 7000.0f);
+            ASSERT_NE(boss.Get(), nullptr);
+            BossStageFixture::Hit(boss.Get(), 7000.0f);
         } else {
-            while (boss != nullptr && boss->GetStepCount() < 5420)
+            while (boss.Get() != nullptr && boss->GetStepCount() < 5420)
                 step();
         }
-        if (boss != nullptr)
+        if (boss.Get() != nullptr)
             step();
         EXPECT_EQ(deathRound >= 1, true) << kill;
         EXPECT_EQ(f.Count("PlaySe", "5"), 1) << kill;

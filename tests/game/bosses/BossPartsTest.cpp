@@ -50,9 +50,9 @@ TEST(BossParts, HolderKeepsOnlyItsSlotsAndABrokenSectionDrawsTheHoldersMesh) {
 
     // An empty slot keeps the section's own mesh.
     Boss1Section* five = f.Section(kBoss1Layer5);
-    const RenderBatch* own = five->DrawSet().Get();
+    const RefPtr<RenderBatch> own = five->DrawSet();
     five->TakeBrokenMesh();
-    EXPECT_EQ(five->DrawSet().Get(), own);
+    EXPECT_EQ(five->DrawSet().Get(), own.Get());
 }
 
 // The placeholder boss with one layer renamed away or nested elsewhere.

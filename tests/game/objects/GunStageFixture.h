@@ -75,11 +75,12 @@ class GunStageFixture : public EnemyStageFixture {
         if (!StartWorld())
             return false;
         while (system->GetPlayingStage() < stage) {
-            SceneTask* before = system->GetCurrentScene();
-            before->RequestSuccessor(String("nextstage"));
+            system->GetCurrentScene()->RequestSuccessor(String("nextstage"));
+            // By name: the next scene may be built at the address of one that went.
             if (StepUntil(
                     [&] {
-                        return system->GetCurrentScene() != nullptr && system->GetCurrentScene() != before;
+                        return system->GetCurrentScene() != nullptr &&
+                               system->GetCurrentSceneName().Equals("nextstage");
                     },
                     20) < 0) {
                 ADD_FAILURE() << "no nextstage from stage " << system->GetPlayingStage();

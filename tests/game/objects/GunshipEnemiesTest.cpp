@@ -105,9 +105,9 @@ bool ReachStage(EnemyStageFixture& f, int32_t stage) {
     if (!f.StartWorld())
         return false;
     while (f.system->GetPlayingStage() < stage) {
-        SceneTask* before = f.system->GetCurrentScene();
-        before->RequestSuccessor(String("nextstage"));
-        if (f.StepUntil([&] { return f.system->GetCurrentScene() != before; }, 20) < 0)
+        f.system->GetCurrentScene()->RequestSuccessor(String("nextstage"));
+        // By name: the next scene may be built at the address of one that went.
+        if (f.StepUntil([&] { return f.system->GetCurrentSceneName().Equals("nextstage"); }, 20) < 0)
             return false;
         f.screenGone = false;
         if (f.StepUntil([&] { return f.screenGone; }, 200) < 0)

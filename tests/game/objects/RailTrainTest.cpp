@@ -204,10 +204,11 @@ TEST_F(RailTrainTest, AWreckPartOrItsLayerMayGoBeforeTheHolder) {
     EXPECT_EQ(holder->WreckPart(5), nullptr);
 
     RailTrain* car = Cars().at(5);
-    const RenderBatch* own = car->DrawSet().Get();
+    // Held, so a new mesh cannot take its address.
+    const RefPtr<RenderBatch> own = car->DrawSet();
     car->ApplyAttack(1, Damage(1e6f));
     EXPECT_EQ(car->destroyed, 1);
-    EXPECT_EQ(car->DrawSet().Get(), own);
+    EXPECT_EQ(car->DrawSet().Get(), own.Get());
 }
 
 // Cars where no train is: one alone under "Scene", an eleventh under "Null_Train", a
@@ -242,10 +243,10 @@ TEST_F(RailTrainBadInputTest, StrayCarsWorkAloneAndMissingWrecksKeepTheirMeshes)
     EXPECT_EQ(loose, 1);
 
     // No wreck parts without their models: meshes stay.
-    const void* mesh = cars[4]->DrawSet().Get();
+    const RefPtr<RenderBatch> mesh = cars[4]->DrawSet();
     f.log.Clear();
     cars[4]->ApplyAttack(1, Damage(1e6f));
-    EXPECT_EQ(cars[4]->DrawSet().Get(), mesh);
+    EXPECT_EQ(cars[4]->DrawSet().Get(), mesh.Get());
     EXPECT_EQ(f.log.Count("TrainCarDestroyed"), 6) << "cars 4 to 9, not the eleventh";
     EXPECT_EQ(eleventh->destroyed, 0);
 

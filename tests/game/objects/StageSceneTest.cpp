@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Link.h"
 #include "game/objects/StageNodes.h"
 #include "game/objects/StageWatchers.h"
 #include "tests/game/objects/EnemyStageFixture.h"
@@ -282,8 +283,13 @@ TEST(PlaceholderStageTest, StageHiBindsItsEnemiesAndEachIsActiveInItsWindow) {
     TaskObject& world = *f.screen->GetWorldRoot();
 
     const std::vector<PlaceholderEnemy>& enemies = PlaceholderStageHiEnemies();
-    std::vector<WindowedEnemy*> built = FindNodes<WindowedEnemy>(world);
-    ASSERT_EQ(built.size(), enemies.size());
+    // Links, which the sweep empties: an enemy made later at a gone one's address is
+    // never taken for it.
+    const std::vector<WindowedEnemy*> found = FindNodes<WindowedEnemy>(world);
+    ASSERT_EQ(found.size(), enemies.size());
+    std::vector<Link<WindowedEnemy>> built(found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        built[i] = found[i];
     // Besides those of the list: the transforming ship's control node, the train's
     // holder and its ten cars' frame-node objects.
     EXPECT_EQ(FindNodes<EnemyControlNode>(world).size(), 2u);
@@ -323,15 +329,10 @@ TEST(PlaceholderStageTest, StageHiBindsItsEnemiesAndEachIsActiveInItsWindow) {
                     ++shots[i];
             }
         }
-        std::vector<WindowedEnemy*> live = FindNodes<WindowedEnemy>(world);
-        for (WindowedEnemy*& enemy : built) {
-            if (enemy != nullptr && std::find(live.begin(), live.end(), enemy) == live.end())
-                enemy = nullptr;
-        }
     }
     for (size_t i = 0; i < enemies.size(); ++i) {
         SCOPED_TRACE(enemies[i].layer);
-        EXPECT_EQ(built[i], nullptr) << "gone after its window";
+        EXPECT_EQ(built[i].Get(), nullptr) << "gone after its window";
         const float seconds = float(activeSteps[i]) / 60.0f;
         // The control node keeps one enemy inactive for the first half of its window.
         const float expected = i == 4 ? 2.5f : enemies[i].end - enemies[i].start;

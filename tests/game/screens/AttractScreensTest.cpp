@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Link.h"
 #include "engine/render/archive/ResourceProxy.h"
 #include "game/render/SpriteSheet.h"
 #include "game/screens/DemoPlayScreen.h"
@@ -84,13 +85,15 @@ TEST_F(AttractScreensTest, LoopWithoutInputGivesEachSceneItsSteps) {
     float scrollAtEnd = 0.0f;
     for (int list = 0; list < 2; ++list) {
         ASSERT_TRUE(Until(list == 0 ? "ranking1" : "ranking2", 6000));
-        RankingScreen* ranking = Current<RankingScreen>();
-        ASSERT_NE(ranking, nullptr);
+        Link<RankingScreen> ranking;
+        ranking = Current<RankingScreen>();
+        ASSERT_NE(ranking.Get(), nullptr);
         EXPECT_EQ(ranking->GetListKind(), list);
-        while (system->GetCurrentScene() == ranking) {
+        while (ranking.Get() != nullptr && system->GetCurrentScene() == ranking.Get()) {
             Tick();
         }
         // The screen lingers for its exit countdown, so its clock can be read.
+        ASSERT_NE(ranking.Get(), nullptr);
         clockAtEnd[list] = ranking->GetClockTime();
         scrollAtEnd = ranking->GetScrollY();
     }
@@ -225,8 +228,9 @@ TEST_F(AttractScreensTest, DemonstrationRunsTwelveHundredSteps) {
     Start();
     ASSERT_TRUE(Until("logo1", 1000));
     Jump("playdemo2");
-    DemoPlayScreen* demo = Current<DemoPlayScreen>();
-    ASSERT_NE(demo, nullptr);
+    Link<DemoPlayScreen> demo;
+    demo = Current<DemoPlayScreen>();
+    ASSERT_NE(demo.Get(), nullptr);
     EXPECT_TRUE(demo->AreBombsFree());
     EXPECT_EQ(demo->GetStageEntryIndex(), 2);
     for (int sprite = 0; sprite < DemoPlayHud::kSpriteCount; ++sprite) {
@@ -234,13 +238,14 @@ TEST_F(AttractScreensTest, DemonstrationRunsTwelveHundredSteps) {
     }
     int ran = 0;
     bool insertCoin = false;
-    while (system->GetCurrentScene() == demo && ran < 2000) {
+    while (demo.Get() != nullptr && system->GetCurrentScene() == demo.Get() && ran < 2000) {
         Tick();
         ++ran;
-        insertCoin = insertCoin || demo->GetNotice().index == 1;
+        insertCoin = insertCoin || (demo.Get() != nullptr && demo->GetNotice().index == 1);
     }
     EXPECT_EQ(ran, 1201);
     EXPECT_TRUE(insertCoin) << "the notice alternates";
+    ASSERT_NE(demo.Get(), nullptr) << "it lingers for its exit countdown";
     EXPECT_EQ(demo->GetStepCount(), DemoPlayScreen::kSteps + 1);
     EXPECT_TRUE(system->GetCurrentSceneName().Equals("ranking2"));
 
@@ -250,7 +255,7 @@ TEST_F(AttractScreensTest, DemonstrationRunsTwelveHundredSteps) {
     system->StoreOperatingSettings(settings);
     Jump("playdemo1");
     demo = Current<DemoPlayScreen>();
-    ASSERT_NE(demo, nullptr);
+    ASSERT_NE(demo.Get(), nullptr);
     EXPECT_EQ(demo->GetStageEntryIndex(), 3);
     for (int i = 0; i < 200; ++i) {
         Tick();
@@ -288,20 +293,15 @@ TEST_F(EndingScreenTest, WithNobodyInPlayItLeavesAtOnce) {
     EXPECT_TRUE(system->GetCurrentSceneName().Equals("gameover")) << system->GetCurrentSceneName().Text();
     // The sweep of the request's own step counted the first of the 180.
     EXPECT_EQ(ending->GetExitCountdown(), EndingScreen::kExitCountdown - 1);
-    bool gone = false;
+    // Empties when the screen goes, whatever takes its address.
+    Link<EndingScreen> alive;
+    alive = ending;
     int lived = 0;
     int lockWhileAlive = 0;
-    while (!gone && lived < 400) {
-        gone = true;
-        TreeNode* node = system->firstChild;
-        for (int32_t i = 0; i < system->childCount; ++i, node = node->next) {
-            gone = gone && node != ending;
-        }
-        if (!gone) {
-            lockWhileAlive = system->GetStartLock();
-            Tick();
-            ++lived;
-        }
+    while (alive.Get() != nullptr && lived < 400) {
+        lockWhileAlive = system->GetStartLock();
+        Tick();
+        ++lived;
     }
     EXPECT_EQ(lived + 1, EndingScreen::kExitCountdown);
     EXPECT_EQ(system->GetStartLock(), lockWhileAlive - 1) << "released when it goes";

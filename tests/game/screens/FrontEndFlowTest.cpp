@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Link.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/LogoScreen.h"
@@ -202,8 +203,10 @@ TEST_F(FrontEndFlowTest, ShutterSoundsAtEighteenAndTwentyFiveAndHandsOverAtTwent
     Start();
     ASSERT_GE(Until("logo1"), 0);
     Jump("prevstage");
-    auto* shutter = dynamic_cast<MentojiScreen*>(system->GetCurrentScene());
-    ASSERT_NE(shutter, nullptr);
+    // Empties when the screen goes, whatever takes its address.
+    Link<MentojiScreen> shutter;
+    shutter = dynamic_cast<MentojiScreen*>(system->GetCurrentScene());
+    ASSERT_NE(shutter.Get(), nullptr);
     const int32_t children = system->childCount;
     std::vector<int> sounded;
     int requested = -1;
@@ -213,7 +216,7 @@ TEST_F(FrontEndFlowTest, ShutterSoundsAtEighteenAndTwentyFiveAndHandsOverAtTwent
         if (Count(SoundEffects(), MentojiScreen::kSe) > 0) {
             sounded.push_back(update);
         }
-        if (requested < 0 && system->GetCurrentScene() != shutter) {
+        if (requested < 0 && (shutter.Get() == nullptr || system->GetCurrentScene() != shutter.Get())) {
             requested = update;
         }
     }

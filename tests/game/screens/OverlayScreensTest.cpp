@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Link.h"
 #include "game/screens/JoinInScreen.h"
 #include "game/screens/NameEntryScreen.h"
 #include "game/screens/NameGlyphs.h"
@@ -90,15 +91,20 @@ TEST_F(OverlayScreensTest, JoinInIgnoresItsFirst30StepsThenMovesAndWraps) {
 }
 
 TEST_F(OverlayScreensTest, JoinInFreezesWhileStartsAreBlocked) {
-    auto* join = new JoinInScreen(system, 2);
+    // A link: should the screen go, a new one at its address is not taken for it.
+    Link<JoinInScreen> join;
+    join = new JoinInScreen(system, 2);
     Steps(100);
     system->SetStartBlocked(true);
     Steps(2000);
+    ASSERT_NE(join.Get(), nullptr);
     EXPECT_EQ(join->GetTimer(), JoinInScreen::kTimer);
     Press(1, ScreenButton::kStart);
-    EXPECT_EQ(Find<JoinInScreen>(), join) << "no input while blocked";
+    ASSERT_NE(join.Get(), nullptr) << "no input while blocked";
+    EXPECT_EQ(Find<JoinInScreen>(), join.Get());
     system->SetStartBlocked(false);
     Steps(10);
+    ASSERT_NE(join.Get(), nullptr);
     EXPECT_EQ(join->GetTimer(), JoinInScreen::kTimer - 10);
 }
 

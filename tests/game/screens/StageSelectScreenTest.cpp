@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Link.h"
 #include "engine/render/scene/CameraNode.h"
 #include "engine/render/scene/MeshObject.h"
 #include "game/render/LightNodes.h"
@@ -140,12 +141,15 @@ TEST_F(StageSelectScreenTest, ThreeTurnsBringTheFirstSlotBackWithTheCurrentShip)
 TEST_F(StageSelectScreenTest, FrontSlotViewStartsAfreshEachStep) {
     ASSERT_TRUE(RunWith(1));
     Steps(21);
-    ShipModelView* view = Select().SlotModel(0);
-    ASSERT_NE(view, nullptr);
+    // A link: a new view at a deleted one's address is never taken for it.
+    Link<ShipModelView> view;
+    view = Select().SlotModel(0);
+    ASSERT_NE(view.Get(), nullptr);
     view->SetPosition(Vec3{3.0f, 0.0f, 0.0f});
     view->SetMotionTime(5.0f);
     Steps(2);
-    ASSERT_EQ(Select().SlotModel(0), view);
+    ASSERT_NE(view.Get(), nullptr);
+    ASSERT_EQ(Select().SlotModel(0), view.Get());
     EXPECT_EQ(view->GetPosition().x, 0.0f);
     EXPECT_NEAR(view->GetMotionTime(), 1.0f / 60.0f, 1e-5f) << "one step of its own clock, as a new view";
     EXPECT_EQ(view->layerCount, 3);
@@ -154,7 +158,8 @@ TEST_F(StageSelectScreenTest, FrontSlotViewStartsAfreshEachStep) {
     ASSERT_NE(Select().SlotModel(1), nullptr);
     EXPECT_EQ(Select().SlotModel(1)->layerCount, 4) << "ship1";
     EXPECT_NEAR(Select().SlotModel(1)->GetMotionTime(), 1.0f / 60.0f, 1e-5f);
-    EXPECT_EQ(Select().SlotModel(0), view) << "the slot that turned away keeps its ship";
+    ASSERT_NE(view.Get(), nullptr) << "the slot that turned away keeps its ship";
+    EXPECT_EQ(Select().SlotModel(0), view.Get());
 }
 
 TEST_F(StageSelectScreenTest, OnePlayerWithoutInputEndsInNextStageWithIsland) {

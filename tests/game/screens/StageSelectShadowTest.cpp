@@ -111,8 +111,10 @@ TEST_F(StageSelectShadowTest, ReceiversSampleTheTargetOfTheRecordTheyRead) {
     ASSERT_LT(frame.passStart, frame.calls.size()) << "the read map was not drawn this frame";
     EXPECT_TRUE(frame.Has("Clear(3, 0xFFFFFFFF, 1, 0)", frame.passStart, frame.passEnd));
     EXPECT_TRUE(frame.Has("DrawIndexedPrimitive(", frame.passStart, frame.passEnd)) << "the ship casts";
-    const std::string sampled = "#" + std::to_string(GpuId(read->GpuTextureObject())) + ")";
-    const std::string other = "#" + std::to_string(GpuId(screens->GpuTextureObject())) + ")";
+    const std::string sampled =
+        std::string("#").append(std::to_string(GpuId(read->GpuTextureObject()))).append(")");
+    const std::string other =
+        std::string("#").append(std::to_string(GpuId(screens->GpuTextureObject()))).append(")");
     bool sampledRead = false;
     for (size_t i = frame.passEnd; i < frame.calls.size(); ++i) {
         const std::string& call = frame.calls[i];

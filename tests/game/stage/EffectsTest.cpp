@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Link.h"
 #include "engine/render/device/GeometryBuffer.h"
 #include "engine/render/draw/MeshPart.h"
 #include "engine/render/draw/RenderBatch.h"
@@ -203,13 +204,12 @@ TEST_F(EffectWorldTest, ASheetEffectShowsItsCellsInOrderThenGoes) {
     ASSERT_NE(layer, nullptr);
     ASSERT_GT(effect->clock.end, effect->clock.start);
     std::vector<std::pair<float, float>> cells;
-    // The sweep deletes it in the step its animation ends.
-    auto present = [&] {
-        const std::vector<EffectModel*> effects = Effects();
-        return std::find(effects.begin(), effects.end(), effect) != effects.end();
-    };
+    // The sweep deletes it in the step its animation ends, which empties the link; a
+    // new effect may take its address.
+    Link<EffectModel> present;
+    present = effect;
     int steps = 0;
-    for (; steps < 60 && present(); ++steps) {
+    for (; steps < 60 && present.Get() != nullptr; ++steps) {
         layer->DrawSelf();
         const std::pair<float, float> cell = Scroll(*layer->DrawSet());
         if (cells.empty() || cells.back() != cell)

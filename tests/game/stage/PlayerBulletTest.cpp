@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Link.h"
 #include "engine/render/scene/Object3D.h"
 #include "game/stage/GameWorldScreen.h"
 #include "game/stage/StaticModelRoot.h"
@@ -49,14 +50,6 @@ class PlayerBulletTest : public testing::Test, public WorldScreenFixture {
         AttackVector attack;
         attack.values[3] = 2.5f;
         return new PlayerBullet(screen->GetPlayerShotParent(), at, velocity, screen, 1, slot, 0, attack);
-    }
-    bool Exists(const PlayerBullet* bullet) {
-        TreeNode* node = screen->GetPlayerShotParent()->firstChild;
-        for (int32_t i = 0; i < screen->GetPlayerShotParent()->childCount; ++i, node = node->next) {
-            if (node == bullet)
-                return true;
-        }
-        return false;
     }
 };
 
@@ -109,9 +102,11 @@ TEST_F(PlayerBulletTest, OneTargetPerBulletAndBalancedCounters) {
 }
 
 TEST_F(PlayerBulletTest, WithoutATargetItLivesWhileOnScreen) {
-    PlayerBullet* bullet = Fire({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.5f});
+    // Empty once the bullet goes, whatever takes its address.
+    Link<PlayerBullet> bullet;
+    bullet = Fire({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.5f});
     int steps = 0;
-    while (Exists(bullet) && steps < 200) {
+    while (bullet.Get() != nullptr && steps < 200) {
         EXPECT_TRUE(screen->IsOnScreen(bullet->GetWorldPosition(), 0.0f)) << steps;
         Step();
         ++steps;

@@ -219,7 +219,8 @@ TEST_F(PlayerShipTest, TwoBulletsOnAnUnprotectedShipAreSpentAndItDiesSeventyStep
     ASSERT_GE(hitStep, 0);
     EXPECT_EQ(log.Count("PlaySe", "43"), 2) << "every bullet over the ship is spent";
     const int hitAt = log.Events().back().step;
-    const int steps = StepUntil([&] { return screen->GetShips()[0] != ship; }, 80);
+    // The slot empties in the step the ship goes; its address may be handed on at once.
+    const int steps = StepUntil([&] { return log.Count("KillPlayers", "1") > 0; }, 80);
     EXPECT_EQ(steps, PlayerShip::kDeathSteps);
     const int goneAt = StepOf("KillPlayers", "1");
     EXPECT_EQ(goneAt - hitAt, PlayerShip::kDeathSteps);

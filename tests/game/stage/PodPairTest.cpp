@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <set>
+#include <deque>
 #include <vector>
 
+#include "engine/core/Link.h"
 #include "engine/core/Random.h"
 #include "game/stage/GameWorldScreen.h"
 #include "game/stage/PlayerGun.h"
@@ -137,7 +139,12 @@ TEST_F(PodPairTest, TheFourthTypesPodGunsHangUnderThePodsAndScatterBackward) {
     EXPECT_EQ(ship->guns[2]->parent, ship->pods->GetMountA()->podModel);
     ship->SetPowerLevel(3);
     ship->SetAutoFire(1);
-    std::set<const TreeNode*> known;
+    // Links to the shots seen so far: one that goes empties its link, so a new shot
+    // at its address is never taken for it.
+    std::deque<Link<Ship3PodBullet>> known;
+    const auto isKnown = [&](const Ship3PodBullet* shot) {
+        return std::any_of(known.begin(), known.end(), [&](const auto& link) { return link.Get() == shot; });
+    };
     int fired = 0;
     for (int i = 0; i < 30; ++i) {
         Random before = screen->GetRandom();
@@ -146,8 +153,9 @@ TEST_F(PodPairTest, TheFourthTypesPodGunsHangUnderThePodsAndScatterBackward) {
         TreeNode* node = screen->GetPlayerShotParent()->firstChild;
         for (int32_t n = 0; n < screen->GetPlayerShotParent()->childCount; ++n, node = node->next) {
             auto* shot = dynamic_cast<Ship3PodBullet*>(node);
-            if (shot == nullptr || !known.insert(node).second)
+            if (shot == nullptr || isKnown(shot))
                 continue;
+            known.emplace_back().Set(shot);
             ++made;
             const Vec3 f = ship->guns[shot->GetGunSlot()]->GetWorldForward();
             const Vec3 d = shot->GetDirection();

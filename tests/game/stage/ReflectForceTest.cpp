@@ -210,7 +210,7 @@ TEST_F(ReflectForceTest, BulletsInTheFieldAreScoredByAgeTurnedBackAndSpent) {
     const ChargeSteps charge = ComputeCharge();
     Ready();
     Fly(std::vector<uint32_t>(size_t(charge.activate + 3), kShot));
-    ASSERT_TRUE(force->IsActive());
+    ASSERT_TRUE(force->IsFieldActive());
     system->GetPlayer(1).multiplier = 2;
 
     // Ages as the sweep sees them: the step's bullet update adds one.
@@ -272,7 +272,7 @@ TEST_F(ReflectForceTest, AnOpenFieldAddsTheSonicLight) {
     EXPECT_EQ(lights.Count(), 0) << "no light before the field";
 
     Fly(std::vector<uint32_t>(size_t(charge.activate + 10), kShot));
-    ASSERT_TRUE(force->IsActive());
+    ASSERT_TRUE(force->IsFieldActive());
     const float s = force->sizeCurve.Evaluate(force->activeTime - force->activeLeft);
     EXPECT_NEAR(s, force->CurrentSize(), 0.0f);
     lights.Clear();

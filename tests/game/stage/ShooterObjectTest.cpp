@@ -42,7 +42,7 @@ class LoggingShooter : public ShooterObject {
     }
     void OnStop() override { Add("stop"); }
     void OnBurstStart() override { Add("start"); }
-    void FireShot() override { Add("F" + std::to_string(GetShotsLeft())); }
+    void FireShot() override { Add(std::string("F").append(std::to_string(GetShotsLeft()))); }
     void OnBurstEnd() override { Add("end"); }
 
   private:

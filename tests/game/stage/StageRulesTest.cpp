@@ -34,6 +34,13 @@ class StageRulesTest : public testing::Test, public WorldScreenFixture {
                 ship->SetInput(ScriptedInput({}));
         }
     }
+    // How often player 1's ship came back.
+    int32_t Respawns() const {
+        int32_t count = 0;
+        for (const WorldEvent& event : log.Events())
+            count += event.operation == "SpawnPlayers" && event.arguments.starts_with("1 ") ? 1 : 0;
+        return count;
+    }
 };
 
 // A dead ship comes back at the x it died at, within 6.5 of a partner, 6 below the
@@ -65,12 +72,14 @@ TEST_F(StageRulesTest, AShipRespawnsAtTheXItDiedAt) {
         ship->SetPosition({c.deathX, 0.0f, 1.0f});
         if (c.partner)
             screen->GetShips()[1]->SetPosition({c.partnerX, 0.0f, 0.0f});
-        // The last step of a death sequence.
+        // The last step of a death sequence. The new ship may take the dead one's
+        // address, so the wait is on the respawn's own note.
+        const int32_t spawned = Respawns();
         ship->dying = 1;
         ship->deathCountdown = 1;
-        ASSERT_GE(
-            StepUntil([&] { return screen->GetShips()[0] != nullptr && screen->GetShips()[0] != ship; }, 5),
-            0);
+        ship = nullptr;
+        ASSERT_GE(StepUntil([&] { return Respawns() > spawned; }, 5), 0);
+        ASSERT_NE(screen->GetShips()[0], nullptr);
         PlayerShip* again = screen->GetShips()[0];
         again->SetInput(ScriptedInput({}));
         EXPECT_FLOAT_EQ(again->GetPosition().x, c.respawnX);

@@ -13,6 +13,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Cp932.h"
+#include "engine/core/Link.h"
 #include "engine/platform/JvsSwitchSource.h"
 #include "engine/platform/WindowSystem.h"
 #include "engine/render/archive/ResourceProxy.h"
@@ -61,6 +62,12 @@ class ScriptedControls final : public JvsSwitchSource {
     uint16_t player1 = 0;
     uint16_t coins = 0;
 };
+
+// Whether `screen` is still there and the current scene. A link: a scene built at a
+// gone screen's address is never taken for it.
+bool IsCurrent(GameSystem* system, const Link<MovieScreen>& screen) {
+    return screen.Get() != nullptr && system->GetCurrentScene() == screen.Get();
+}
 
 class GameApplicationTest : public testing::Test {
   protected:
@@ -408,8 +415,9 @@ TEST_F(GameApplicationTest, TheDemoScenePlaysItsMovieAndHandsOverAtItsEnd) {
     platform.soundOutput->SetOutputRate(kPlaceholderSoundRate);
     ASSERT_TRUE(RunUntil("demo"));
     GameSystem* system = app->GetGameSystem();
-    auto* screen = dynamic_cast<MovieScreen*>(system->GetCurrentScene());
-    ASSERT_NE(screen, nullptr);
+    Link<MovieScreen> screen;
+    screen = dynamic_cast<MovieScreen*>(system->GetCurrentScene());
+    ASSERT_NE(screen.Get(), nullptr);
     auto* player = dynamic_cast<ThreadedMoviePlayer*>(screen->Player());
     ASSERT_NE(player, nullptr) << "the movie did not open";
     EXPECT_EQ(player->GetWidth(), kPlaceholderMovieWidth);
@@ -426,12 +434,12 @@ TEST_F(GameApplicationTest, TheDemoScenePlaysItsMovieAndHandsOverAtItsEnd) {
     EXPECT_LE(uploads, 1);
     // The screen deletes its player when it goes: read its count while it is there.
     size_t dropped = 0;
-    for (; step < 700 && system->GetCurrentScene() == screen; ++step) {
+    for (; step < 700 && IsCurrent(system, screen); ++step) {
         platform.soundOutput->Mix(mixed.data(), kFramesPerStep);
         ASSERT_TRUE(player->WaitUntilSettled());
         dropped = player->DroppedPictures();
         ASSERT_TRUE(Run(1));
-        if (system->GetCurrentScene() != screen) {
+        if (!IsCurrent(system, screen)) {
             break;  // the screen and its player are gone
         }
         // Picture i is due at i / 25 s, here after step (i * 60 / 25); the
@@ -475,12 +483,13 @@ TEST_F(GameApplicationTest, TheEndingScenesPlayTheirMoviesToTheEnd) {
          {Case{"ending?", "ending01.mpg", "gameover"}, Case{"ending", "ending02.mpg", "allclear"}}) {
         system->GetCurrentScene()->RequestSuccessor(c.scene);
         ASSERT_TRUE(RunUntil(c.scene, 5));
-        auto* screen = dynamic_cast<MovieScreen*>(system->GetCurrentScene());
-        ASSERT_NE(screen, nullptr) << c.scene;
+        Link<MovieScreen> screen;
+        screen = dynamic_cast<MovieScreen*>(system->GetCurrentScene());
+        ASSERT_NE(screen.Get(), nullptr) << c.scene;
         auto* player = dynamic_cast<ThreadedMoviePlayer*>(screen->Player());
         ASSERT_NE(player, nullptr) << c.movie;
         int step = 0;
-        for (; step < 400 && system->GetCurrentScene() == screen; ++step) {
+        for (; step < 400 && IsCurrent(system, screen); ++step) {
             platform.soundOutput->Mix(mixed.data(), kFramesPerStep);
             // A player still in play with a ranked score keeps "allclear" on the name
             // entry, where with nobody it would go on to "gameover" at once. Set each
@@ -507,15 +516,16 @@ TEST_F(GameApplicationTest, AStartOfAPlayerInTheGameSkipsTheEnding) {
     GameSystem* system = app->GetGameSystem();
     system->GetCurrentScene()->RequestSuccessor("ending?");
     ASSERT_TRUE(RunUntil("ending?", 5));
-    auto* screen = dynamic_cast<MovieScreen*>(system->GetCurrentScene());
-    ASSERT_NE(screen, nullptr);
+    Link<MovieScreen> screen;
+    screen = dynamic_cast<MovieScreen*>(system->GetCurrentScene());
+    ASSERT_NE(screen.Get(), nullptr);
     ASSERT_NE(screen->Player(), nullptr);
     ASSERT_TRUE(Run(5));
     controls.SetStart(true);
     ASSERT_TRUE(Run(3));
     controls.SetStart(false);
     ASSERT_TRUE(Run(3));
-    EXPECT_EQ(system->GetCurrentScene(), screen) << "player 1 is not in the game";
+    EXPECT_TRUE(IsCurrent(system, screen)) << "player 1 is not in the game";
     system->GetPlayer(1).shipStock = 1;
     controls.SetStart(true);
     ASSERT_TRUE(Run(3));
@@ -531,8 +541,9 @@ TEST_F(GameApplicationTest, ACoinBreaksIntoTheDemoMovie) {
     WriteBytes(root / "demo.mpg", MakePlaceholderMovie("demo.mpg"));
     Start();
     ASSERT_TRUE(RunUntil("demo"));
-    auto* screen = dynamic_cast<MovieScreen*>(app->GetGameSystem()->GetCurrentScene());
-    ASSERT_NE(screen, nullptr);
+    Link<MovieScreen> screen;
+    screen = dynamic_cast<MovieScreen*>(app->GetGameSystem()->GetCurrentScene());
+    ASSERT_NE(screen.Get(), nullptr);
     ASSERT_NE(screen->Player(), nullptr);
     ASSERT_TRUE(Run(10));
     controls.InsertCoin();
@@ -547,11 +558,12 @@ TEST_F(GameApplicationTest, TheDemoSceneWithoutItsMovieHandsOverAtOnce) {
     Start();
     ASSERT_TRUE(RunUntil("demo"));
     GameSystem* system = app->GetGameSystem();
-    auto* screen = dynamic_cast<MovieScreen*>(system->GetCurrentScene());
-    ASSERT_NE(screen, nullptr);
+    Link<MovieScreen> screen;
+    screen = dynamic_cast<MovieScreen*>(system->GetCurrentScene());
+    ASSERT_NE(screen.Get(), nullptr);
     EXPECT_EQ(screen->Player(), nullptr);
     int step = 0;
-    while (step < 100 && system->GetCurrentScene() == screen) {
+    while (step < 100 && IsCurrent(system, screen)) {
         ASSERT_TRUE(Run(1));
         step += int(app->StepsInLastPass());
     }

@@ -145,8 +145,12 @@ class FlowPlayScreen : public standin::Screen {
   public:
     FlowPlayScreen(GameSystem* owner, const SceneSetup& at)
         : Screen(owner, at, "ActualGameScreen", false,
-                 " " + std::to_string(at.difficulty) + " " + std::to_string(at.playMode) + " " +
-                     std::to_string(at.stage)) {}
+                 std::string(" ")
+                     .append(std::to_string(at.difficulty))
+                     .append(" ")
+                     .append(std::to_string(at.playMode))
+                     .append(" ")
+                     .append(std::to_string(at.stage))) {}
 
   protected:
     void Step() override {

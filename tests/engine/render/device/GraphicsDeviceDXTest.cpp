@@ -268,6 +268,9 @@ TEST(GraphicsDeviceDXTest, LostDeviceIsResetInsidePresent) {
     EXPECT_EQ(f.gpu.Count("SetVertexShaderConstant(0, 256)"), 1u);
     EXPECT_EQ(f.gpu.Count("SetPixelShaderConstant(0, 8)"), 1u);
     EXPECT_EQ(f.gpu.Count("CreateTexture(4, 4, 1, 1, A8R8G8B8, DEFAULT)"), 1u);
+    // Only the render target is made again: a new managed texture could take the old
+    // one's address, so the address check below alone would not tell.
+    EXPECT_EQ(f.gpu.Count("CreateTexture("), 1u);
     EXPECT_EQ(f.gpu.Count("CreateDepthStencilSurface(4, 4"), 1u);
     EXPECT_TRUE(f.Gpu().InScene());
 
