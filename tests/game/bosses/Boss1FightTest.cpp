@@ -180,7 +180,8 @@ std::vector<std::string> BossLinesOfStep(BossStageFixture& f, const char* label)
     const int32_t step = f.StepOf("BossEvent", label);
     std::vector<std::string> lines;
     for (const WorldEvent& e : f.log.Events()) {
-        if (e.step == step && e.operation.rfind("Boss", 0) == 0)
+        // The schedule's lines, not the shots its patterns fire in the same step.
+        if (e.step == step && e.operation.rfind("Boss", 0) == 0 && e.operation != "BossShot")
             lines.push_back(e.operation + " " + e.arguments);
     }
     return lines;
