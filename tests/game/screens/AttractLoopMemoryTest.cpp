@@ -110,6 +110,12 @@ class AttractLoopMemoryTest : public testing::Test, public ServicesFixture {
 // textures); the later ones start alike. The demonstration movie has no decoder
 // here and ends at once: the program's runs cover its player.
 TEST_F(AttractLoopMemoryTest, EachCycleStartsWithTheSameLiveCounts) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // It counts objects, which a sanitizer does not change, over four whole cycles: the
+    // plain tree runs it in a fifth of the time, and the attract screens' own tests run
+    // the loop under the sanitizers.
+    GTEST_SKIP() << "run in the plain tree";
+#endif
     Start();
     std::vector<LiveCounts> starts;
     for (int cycle = 0; cycle < 4; ++cycle) {
