@@ -13,6 +13,7 @@
 #include "engine/platform/gl/GlGpu.h"
 #include "engine/platform/posix/DirectoryFileSystem.h"
 #include "engine/platform/sdl/SdlInputDevices.h"
+#include "engine/platform/sdl/SdlShutdown.h"
 #include "engine/platform/sdl/SdlSoundOutput.h"
 #include "engine/platform/sdl/SdlSwitchSource.h"
 #include "engine/platform/sdl/SdlWindowBackend.h"
@@ -79,17 +80,9 @@ void ReadCaptureRequests(std::vector<mareldon::CaptureRequest>& requests) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Everything the program makes lives in here, so that it is all gone before SDL ends.
+int RunGame(int argc, char** argv) {
     using namespace mareldon;
-    CatchStopSignals();
-    // Video (and with it the GL driver) stays up until the process ends: the
-    // driver keeps allocations for its whole life, and unloading it early only
-    // turns them into leaks without a name.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        SDL_GL_LoadLibrary(nullptr);
-    }
     // The graphics device draws with OpenGL; it tells the backend its rotation.
     GlGpuBackend gl;
     // The controls the simulated I/O board reads when no real board is set up,
@@ -128,4 +121,22 @@ int main(int argc, char** argv) {
 
     GameApplication game(argc, argv, platform);
     return ApplicationMain();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CatchStopSignals();
+    // Video (and with it the GL driver) stays up while the game runs, whatever its
+    // windows do: unloading the driver in between would turn what it keeps for its
+    // whole life into leaks without a name.
+    int glLoads = 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0) {
+        glLoads = 1;
+    }
+    const int code = RunGame(argc, argv);
+    // Ends the driver's threads too, while its libraries stay loaded: the leak
+    // check at exit must not run beside threads (a sanitizer's scan can crash on them).
+    mareldon::QuitSdlKeepingLibraries(glLoads);
+    return code;
 }

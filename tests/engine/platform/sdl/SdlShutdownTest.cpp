@@ -1,0 +1,80 @@
+#include "engine/platform/sdl/SdlShutdown.h"
+
+#include <SDL.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace mareldon {
+namespace {
+
+std::set<std::string> LoadedLibraries() {
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+int ThreadCount() {
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks)) {
+            count += entry->d_name[0] != '.';
+        }
+        closedir(tasks);
+    }
+    return count;
+}
+
+// A joined thread can linger in /proc for a moment after its join returns.
+int ThreadCountOnceSettled() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ThreadCount() > 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return ThreadCount();
+}
+
+// A frame drawn and the window gone, as at the program's end: the GL driver's
+// threads still run, held by the one load this test program keeps for its whole
+// run (as the game does). Quitting ends them all, and no library loaded before goes
+// away (the driver's allocations keep their names).
+TEST(SdlShutdownTest, TheDriversThreadsEndAndEveryLoadedLibraryStays) {
+    ASSERT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    SDL_Window* window = SDL_CreateWindow("shutdown", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    using ClearFunction = void (*)(unsigned);
+    auto clear = reinterpret_cast<ClearFunction>(SDL_GL_GetProcAddress("glClear"));
+    ASSERT_NE(clear, nullptr);
+    clear(0x4000);  // the colour buffer
+    SDL_GL_SwapWindow(window);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    const std::set<std::string> before = LoadedLibraries();
+    const int threadsBefore = ThreadCount();
+
+    QuitSdlKeepingLibraries(1);
+
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+    EXPECT_EQ(ThreadCountOnceSettled(), 1) << threadsBefore << " threads before";
+    const std::set<std::string> after = LoadedLibraries();
+    for (const std::string& name : before) {
+        EXPECT_EQ(after.count(name), 1u) << name << " was unloaded";
+    }
+}
+
+}  // namespace
+}  // namespace mareldon
