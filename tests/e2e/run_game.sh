@@ -102,6 +102,7 @@
 # The others end the program with SIGTERM, which SDL turns into a quit, as when
 # the window is closed; the exit code must be 0 and no income log may exist.
 set -uo pipefail
+args=("$@")
 mode=$1 game=$2 mbdtool=$3 board=$4 probe=$5
 tmp=$(mktemp -d)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -122,7 +123,21 @@ fail() {
         echo "--- board: answers to commands"; grep -v '^HOST ' "$tmp/board.log"
         echo "--- board: last host frames"; grep '^HOST ' "$tmp/board.log" | tail -20
     fi
+    if checker_crashed && [ -z "${E2E_RERUN:-}" ]; then
+        echo "--- the leak checker itself crashed in its scan at exit, which says nothing of the program:" \
+            "the case runs once more"
+        exec 4>&2  # cleanup's exec sends stderr away
+        cleanup
+        trap - EXIT
+        E2E_RERUN=1 exec "$0" "${args[@]}" 2>&4 4>&-
+    fi
     exit 1
+}
+# The leak checker's own fatal error (its thread tracer faults now and then on a
+# busy machine), with no report of a leak or of any other fault.
+checker_crashed() {
+    grep -q 'LeakSanitizer has encountered a fatal error' "$tmp/game.log" 2>/dev/null &&
+        ! grep -q 'ERROR: LeakSanitizer: detected memory leaks\|ERROR: AddressSanitizer\|runtime error:' "$tmp/game.log"
 }
 # Waits until the command succeeds, at most $1 seconds.
 wait_for() {
