@@ -55,7 +55,10 @@ std::vector<uint8_t> StageArchive() {
         std::vector<MbdWriter::Node> children;
         for (const char* name : kChildNodes)
             children.push_back(StageModelBuilder::Frame(name));
-        MbdWriter::Node enemy = builder.Box("e" + std::to_string(i) + ":Layer0", 0.2f, 0xE05030, children);
+        std::string name = "e";
+        name += std::to_string(i);
+        name += ":Layer0";
+        MbdWriter::Node enemy = builder.Box(name, 0.2f, 0xE05030, children);
         // A grid over the view.
         builder.At(enemy, float(i % 40) * 0.3f - 6.0f, 0.0f, float(i / 40) * 0.3f - 4.0f);
         enemies.push_back(std::move(enemy));
