@@ -74,6 +74,11 @@ function(mareldon_add_library name)
   mareldon_target_defaults(${name})
 endfunction()
 
+# Extra compile flags for the test programs' own sources. scripts/test gives -O0 in
+# its sanitizer tree: they compile in a third less time there, and the work they
+# call runs in the libraries, which keep the tree's own level.
+set(MARELDON_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs' own sources")
+
 # One GoogleTest program from the *Test.cpp files of the current folder.
 #   mareldon_add_tests(core_tests LIBS mareldon_core)
 # SERIAL: the tests talk to a real-time peer (a child process on a pty), so they run
@@ -87,6 +92,14 @@ function(mareldon_add_tests name)
   add_executable(${name} ${sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   mareldon_target_defaults(${name})
+  # Every test source includes them: parsed once a program rather than once a file.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(${name} PRIVATE ${MARELDON_TEST_CXX_FLAGS})
+  if(MARELDON_SANITIZE)
+    # Each test runs in a process of its own: a position-dependent program starts
+    # without the million relocations the sanitizers' metadata would need.
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   # An absolute path: __FILE__ is relative under ccache's base_dir or a prefix map.
   target_compile_definitions(${name} PRIVATE MARELDON_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   set(serial)
