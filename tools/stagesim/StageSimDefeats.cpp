@@ -2,7 +2,7 @@
 // harness striking the boss's weak points at fixed steps in place of the ships' fire, so
 // that the defeat comes at a known step and the run ends just after the clear.
 #include <cstdint>
-#include <string>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/String.h"
@@ -28,7 +28,7 @@ struct StageStrike {
 
 Enemy* FindEnemy(TaskObject& task, const char* name) {
     if (auto* enemy = dynamic_cast<Enemy*>(&task)) {
-        if (std::string(enemy->name.Text()) == name)
+        if (std::strcmp(enemy->name.Text(), name) == 0)
             return enemy;
     }
     TreeNode* child = task.firstChild;
