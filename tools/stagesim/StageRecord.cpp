@@ -326,7 +326,7 @@ bool KnownTag(const std::string& line) {
 std::vector<const StageSimCase*> StageRecordCases() {
     std::vector<const StageSimCase*> cases;
     for (const std::vector<StageSimCase>* list :
-         {&StageSimCases(), &StageReplayCases(), &StageGalleryCases()}) {
+         {&StageSimCases(), &StageReplayCases(), &StageGalleryCases(), &StageDefeatCases()}) {
         for (const StageSimCase& c : *list)
             cases.push_back(&c);
     }

@@ -20,7 +20,8 @@ inline constexpr int32_t kStageRecordVersion = 1;
 inline constexpr int32_t kRecordBulletSteps = 5;
 inline constexpr int32_t kRecordPartSteps = 30;
 
-// Every case that keeps a record: the harness cases, then the stage replays.
+// Every case that keeps a record: the harness cases, the stage replays, the galleries
+// and the defeats, in that order.
 std::vector<const StageSimCase*> StageRecordCases();
 
 // Plays the case in record play and writes its record. The draw pass runs as in the

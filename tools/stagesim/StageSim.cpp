@@ -415,7 +415,7 @@ const std::vector<StageSimCase>& StageSimCases() {
 
 const StageSimCase* FindStageSimCase(const std::string& name) {
     for (const std::vector<StageSimCase>* list :
-         {&StageSimCases(), &StageReplayCases(), &StageGalleryCases()}) {
+         {&StageSimCases(), &StageReplayCases(), &StageGalleryCases(), &StageDefeatCases()}) {
         for (const StageSimCase& c : *list) {
             if (name == c.name)
                 return &c;

@@ -71,6 +71,9 @@ const std::vector<StageSimCase>& StageReplayCases();
 // Cases that start each boss pattern in turn on its boss, and build each stage gun in
 // turn on a host enemy: what the fights and stages above leave unfired.
 const std::vector<StageSimCase>& StageGalleryCases();
+// Cases that strike the bosses of stages 1, 3 and 4 down at fixed steps and play their
+// defeats to the stage clear, which no fight above reaches.
+const std::vector<StageSimCase>& StageDefeatCases();
 // Any list's case by name.
 const StageSimCase* FindStageSimCase(const std::string& name);
 
