@@ -130,13 +130,12 @@ int main(int argc, char** argv) {
     // Video (and with it the GL driver) stays up while the game runs, whatever its
     // windows do: unloading the driver in between would turn what it keeps for its
     // whole life into leaks without a name.
-    int glLoads = 0;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0) {
-        glLoads = 1;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_GL_LoadLibrary(nullptr);
     }
     const int code = RunGame(argc, argv);
     // Ends the driver's threads too, while its libraries stay loaded: the leak
     // check at exit must not run beside threads (a sanitizer's scan can crash on them).
-    mareldon::QuitSdlKeepingLibraries(glLoads);
+    mareldon::QuitSdlKeepingLibraries();
     return code;
 }

@@ -11,6 +11,9 @@ namespace mareldon {
 
 namespace {
 
+// A bound on the loads given back, should a driver answer after its last.
+constexpr int kMostGlLoads = 64;
+
 // Marks every loaded shared object never to be unloaded: SDL closes the GL
 // library it opened, which would take the driver with it.
 void PinLoadedLibraries() {
@@ -31,9 +34,12 @@ void PinLoadedLibraries() {
 
 }  // namespace
 
-void QuitSdlKeepingLibraries(int glLoads) {
+void QuitSdlKeepingLibraries() {
     PinLoadedLibraries();
-    for (int i = 0; i < glLoads; ++i) {
+    // SDL counts the loads (the program keeps one beside its windows') and only
+    // closes the library, and with it the driver's display, at the last; it answers
+    // no query for a name once none is left.
+    for (int i = 0; i < kMostGlLoads && SDL_GL_GetProcAddress("glGetString") != nullptr; ++i) {
         SDL_GL_UnloadLibrary();
     }
     SDL_Quit();

@@ -47,11 +47,12 @@ int ThreadCountOnceSettled() {
 }
 
 // A frame drawn and the window gone, as at the program's end: the GL driver's
-// threads still run, held by the one load this test program keeps for its whole
-// run (as the game does). Quitting ends them all, and no library loaded before goes
-// away (the driver's allocations keep their names).
+// threads still run, held by a load kept beside the window's (as the game keeps
+// one). Quitting ends them all, and no library loaded before goes away (the driver's
+// allocations keep their names).
 TEST(SdlShutdownTest, TheDriversThreadsEndAndEveryLoadedLibraryStays) {
-    ASSERT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("shutdown", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -66,7 +67,7 @@ TEST(SdlShutdownTest, TheDriversThreadsEndAndEveryLoadedLibraryStays) {
     const std::set<std::string> before = LoadedLibraries();
     const int threadsBefore = ThreadCount();
 
-    QuitSdlKeepingLibraries(1);
+    QuitSdlKeepingLibraries();
 
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
     EXPECT_EQ(ThreadCountOnceSettled(), 1) << threadsBefore << " threads before";
