@@ -190,39 +190,60 @@ DecodedImage ImageLoader::BoxHalve(const DecodedImage& image) {
     half.width = image.width > 1 ? image.width / 2 : 1;
     half.height = image.height > 1 ? image.height / 2 : 1;
     half.pixels.resize(static_cast<size_t>(half.width) * half.height);
+    const uint32_t* source = image.pixels.data();
+    uint32_t* target = half.pixels.data();
     for (uint32_t y = 0; y < half.height; ++y) {
+        const uint32_t* top = source + static_cast<size_t>(y) * 2 * image.width;
+        const bool twoRows = y * 2 + 1 < image.height;
         for (uint32_t x = 0; x < half.width; ++x) {
-            uint32_t sum[4] = {};
-            uint32_t count = 0;
-            for (uint32_t sy = y * 2; sy < y * 2 + 2 && sy < image.height; ++sy) {
-                for (uint32_t sx = x * 2; sx < x * 2 + 2 && sx < image.width; ++sx) {
-                    uint32_t p = image.pixels[static_cast<size_t>(sy) * image.width + sx];
-                    for (int c = 0; c < 4; ++c) {
-                        sum[c] += (p >> (24 - 8 * c)) & 0xFF;
+            const uint32_t sx = x * 2;
+            uint32_t out = 0;
+            if (twoRows && sx + 1 < image.width) {
+                // A whole 2x2 block: each channel's rounded mean, two channels a lane.
+                const uint32_t a = top[sx], b = top[sx + 1], c = top[sx + image.width],
+                               d = top[sx + image.width + 1];
+                const uint32_t even =
+                    (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu);
+                const uint32_t odd = (a >> 8 & 0x00FF00FFu) + (b >> 8 & 0x00FF00FFu) +
+                                     (c >> 8 & 0x00FF00FFu) + (d >> 8 & 0x00FF00FFu);
+                out = ((even + 0x00020002u) >> 2 & 0x00FF00FFu) | ((odd + 0x00020002u) >> 2 & 0x00FF00FFu)
+                                                                      << 8;
+            } else {
+                // At an odd edge: what the block holds of the image.
+                uint32_t sum[4] = {};
+                uint32_t count = 0;
+                for (uint32_t sy = y * 2; sy < y * 2 + 2 && sy < image.height; ++sy) {
+                    for (uint32_t px = sx; px < sx + 2 && px < image.width; ++px) {
+                        const uint32_t p = source[static_cast<size_t>(sy) * image.width + px];
+                        for (int c = 0; c < 4; ++c) {
+                            sum[c] += (p >> (24 - 8 * c)) & 0xFF;
+                        }
+                        ++count;
                     }
-                    ++count;
+                }
+                for (int c = 0; c < 4; ++c) {
+                    out |= ((sum[c] + count / 2) / count) << (24 - 8 * c);
                 }
             }
-            uint32_t out = 0;
-            for (int c = 0; c < 4; ++c) {
-                out |= ((sum[c] + count / 2) / count) << (24 - 8 * c);
-            }
-            half.pixels[static_cast<size_t>(y) * half.width + x] = out;
+            target[static_cast<size_t>(y) * half.width + x] = out;
         }
     }
     return half;
 }
 
-bool ImageLoader::Convert(const DecodedImage& image, GpuFormat format, uint8_t* rows, int32_t pitch) {
-    Layout layout;
-    if (!LayoutOf(format, &layout)) {
-        return false;
-    }
+namespace {
+
+// One level's rows in a format of `Size` bytes a pixel: a store of a known size
+// costs one write, where a call per pixel to copy a variable size was the most of it.
+template <size_t Size>
+void ConvertRows(const DecodedImage& image, const Layout& layout, uint8_t* rows, int32_t pitch) {
+    const uint32_t* pixel = image.pixels.data();
     for (uint32_t y = 0; y < image.height; ++y) {
         uint8_t* out = rows + static_cast<ptrdiff_t>(y) * pitch;
-        for (uint32_t x = 0; x < image.width; ++x) {
-            uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
-            uint32_t threshold = kBayer[y & 3][x & 3];
+        const uint8_t* thresholds = kBayer[y & 3];
+        for (uint32_t x = 0; x < image.width; ++x, ++pixel) {
+            const uint32_t p = *pixel;
+            const uint32_t threshold = thresholds[x & 3];
             uint32_t word = 0;
             for (int c = 0; c < 4; ++c) {
                 if (layout.bits[c]) {
@@ -230,10 +251,31 @@ bool ImageLoader::Convert(const DecodedImage& image, GpuFormat format, uint8_t* 
                             << layout.shift[c];
                 }
             }
-            std::memcpy(out + x * layout.size, &word, layout.size);  // little-endian low bytes
+            std::memcpy(out + x * Size, &word, Size);  // little-endian low bytes
         }
     }
-    return true;
+}
+
+}  // namespace
+
+bool ImageLoader::Convert(const DecodedImage& image, GpuFormat format, uint8_t* rows, int32_t pitch) {
+    Layout layout;
+    if (!LayoutOf(format, &layout)) {
+        return false;
+    }
+    switch (layout.size) {
+        case 1:
+            ConvertRows<1>(image, layout, rows, pitch);
+            return true;
+        case 2:
+            ConvertRows<2>(image, layout, rows, pitch);
+            return true;
+        case 4:
+            ConvertRows<4>(image, layout, rows, pitch);
+            return true;
+        default:
+            return false;
+    }
 }
 
 GpuTexture* ImageLoader::CreateTexture(GpuDevice* device, const uint8_t* data, size_t size, uint32_t levels,

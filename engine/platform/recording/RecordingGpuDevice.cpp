@@ -395,10 +395,19 @@ GpuResult RecordingGpuDevice::Clear(uint32_t flags, uint32_t color, float z, uin
         uint32_t size = GpuFormatSize(desc.Format);
         uint32_t right = std::min(desc.Width, viewport_.X + viewport_.Width);
         uint32_t bottom = std::min(desc.Height, viewport_.Y + viewport_.Height);
-        for (uint32_t y = viewport_.Y; y < bottom; ++y) {
+        // A pixel of up to 4 bytes is written whole: the first row is filled pixel by
+        // pixel and copied to the others. (Wider pixels keep their bytes past the fourth.)
+        const uint32_t rows =
+            size <= 4 && right > viewport_.X && bottom > viewport_.Y ? viewport_.Y + 1 : bottom;
+        for (uint32_t y = viewport_.Y; y < rows; ++y) {
             for (uint32_t x = viewport_.X; x < right; ++x) {
                 std::memcpy(renderTarget_->Row(y) + x * size, &color, std::min<uint32_t>(size, 4));
             }
+        }
+        for (uint32_t y = rows; y < bottom; ++y) {
+            std::memcpy(renderTarget_->Row(y) + viewport_.X * size,
+                        renderTarget_->Row(viewport_.Y) + viewport_.X * size,
+                        size_t{right - viewport_.X} * size);
         }
     }
     return kGpuOk;

@@ -25,6 +25,12 @@ TEST(ImageLoaderTest, BoxHalveAveragesWhatEachPixelCovers) {
     ASSERT_EQ(halfColumn.width, 1u);
     ASSERT_EQ(halfColumn.height, 2u);
     EXPECT_EQ(halfColumn.pixels, (std::vector<uint32_t>{0x00000080, 0x00000002}));  // rounded means
+
+    // Every channel on its own, near the top of its range too: no channel spills into the next.
+    DecodedImage block{2, 2, {0xFF80FF01, 0xFE7F0000, 0xFFFFFF02, 0x01000003}};
+    EXPECT_EQ(ImageLoader::BoxHalve(block).pixels, (std::vector<uint32_t>{0xBF808002}));
+    DecodedImage white{2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF)};
+    EXPECT_EQ(ImageLoader::BoxHalve(white).pixels, (std::vector<uint32_t>{0xFFFFFFFF}));
 }
 
 TEST(ImageLoaderTest, DitherKeepsTheMeanOfAFlatArea) {

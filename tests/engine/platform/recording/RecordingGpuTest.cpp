@@ -150,6 +150,7 @@ TEST(RecordingGpuTest, ClearFillsTheViewportOfTheTarget) {
     EXPECT_EQ(pixel(1, 1), 0x11223344u);
     EXPECT_EQ(pixel(2, 2), 0x11223344u);
     EXPECT_NE(pixel(0, 0), 0x11223344u);
+    EXPECT_NE(pixel(0, 2), 0x11223344u);
     EXPECT_NE(pixel(3, 2), 0x11223344u);
 }
 
