@@ -79,7 +79,8 @@ endfunction()
 # call runs in the libraries, which keep the tree's own level.
 set(MARELDON_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs' own sources")
 
-# One GoogleTest program from the *Test.cpp files of the current folder.
+# One GoogleTest program from the *Test.cpp files of the current folder, a CTest test
+# a suite of it (cmake/GTestSuites.cmake lists them when CTest starts).
 #   mareldon_add_tests(core_tests LIBS mareldon_core)
 # SERIAL: the tests talk to a real-time peer (a child process on a pty), so they run
 # alone, never beside the sanitizer-heavy suite, and share the e2e tests' lock.
@@ -104,10 +105,29 @@ function(mareldon_add_tests name)
   target_compile_definitions(${name} PRIVATE MARELDON_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   set(serial)
   if(ARG_SERIAL)
-    set(serial RESOURCE_LOCK e2e RUN_SERIAL TRUE)
+    set(serial SERIAL)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" ${serial})
+  # Listed again whenever the program or the lister is newer than the list, as
+  # GoogleTest's own discovery does before the tests.
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "\
+if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  if(NOT EXISTS [==[${base}_suites.cmake]==] OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
+    include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
+    mareldon_add_suite_tests(EXECUTABLE [==[$<TARGET_FILE:${name}>]==]
+                             WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+                             CTEST_FILE [==[${base}_suites.cmake]==]
+                             ENVIRONMENT [==[SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy]==] ${serial})
+  endif()
+  include([==[${base}_suites.cmake]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # One Google Benchmark program.
