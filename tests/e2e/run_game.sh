@@ -101,6 +101,7 @@
 # lit, VOLCANO at half its colours.
 # The others end the program with SIGTERM, which SDL turns into a quit, as when
 # the window is closed; the exit code must be 0 and no income log may exist.
+# A case whose only fault is the leak checker's own crash at exit runs once more.
 set -uo pipefail
 args=("$@")
 mode=$1 game=$2 mbdtool=$3 board=$4 probe=$5
@@ -133,8 +134,10 @@ fail() {
     fi
     exit 1
 }
-# The leak checker's own fatal error (its thread tracer faults now and then on a
-# busy machine), with no report of a leak or of any other fault.
+# The leak checker's own fatal error, with no report of a leak or of any other
+# fault. Its scan faulted about once in a hundred runs on bounds of thread-local
+# storage it made up (the programs now start with intercept_tls_get_addr=0); if it
+# ever faults again, the case runs once more and says so, and a second fault fails.
 checker_crashed() {
     grep -q 'LeakSanitizer has encountered a fatal error' "$tmp/game.log" 2>/dev/null &&
         ! grep -q 'ERROR: LeakSanitizer: detected memory leaks\|ERROR: AddressSanitizer\|runtime error:' "$tmp/game.log"
