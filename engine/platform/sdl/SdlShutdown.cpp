@@ -17,6 +17,15 @@ constexpr int kMostGlLoads = 64;
 // Marks every loaded shared object never to be unloaded: SDL closes the GL
 // library it opened, which would take the driver with it.
 void PinLoadedLibraries() {
+    for (const std::string& name : LoadedLibraryNames()) {
+        // RTLD_NOLOAD: only a library already there; the reference it adds is never dropped.
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> LoadedLibraryNames() {
     std::vector<std::string> names;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
@@ -26,13 +35,8 @@ void PinLoadedLibraries() {
             return 0;
         },
         &names);
-    for (const std::string& name : names) {
-        // RTLD_NOLOAD: only a library already there; the reference it adds is never dropped.
-        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    }
+    return names;
 }
-
-}  // namespace
 
 void QuitSdlKeepingLibraries() {
     PinLoadedLibraries();

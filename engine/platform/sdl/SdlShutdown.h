@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace mareldon {
 
 // Ends SDL for good at the program's end, once nothing of it is in use: every
@@ -9,5 +12,8 @@ namespace mareldon {
 // keeps for its whole life is still reachable from its own data, not a leak without a
 // name. The leak check at exit then runs beside no other thread.
 void QuitSdlKeepingLibraries();
+
+// The paths of the shared objects loaded now (the program itself left out).
+std::vector<std::string> LoadedLibraryNames();
 
 }  // namespace mareldon

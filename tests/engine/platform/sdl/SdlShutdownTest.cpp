@@ -3,27 +3,19 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <chrono>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace mareldon {
 namespace {
 
 std::set<std::string> LoadedLibraries() {
-    std::set<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
-            }
-            return 0;
-        },
-        &names);
-    return names;
+    const std::vector<std::string> names = LoadedLibraryNames();
+    return {names.begin(), names.end()};
 }
 
 int ThreadCount() {
