@@ -263,8 +263,11 @@ refused() { grep '^ERR' "$tmp/board.log" 2>/dev/null; }
 started=$(date +%s%N)
 if [ "$mode" = stop_while_waiting ]; then
     # This run times the stop; the sanitizers' leak scan at exit is the other runs' job
-    # and, on a loaded machine, takes longer than the stop itself.
+    # and, on a loaded machine, takes longer than the stop itself. So does the GL
+    # driver's shader cache, which the driver writes out as it closes: on a busy disk
+    # that alone took over half a second.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    export MESA_SHADER_CACHE_DISABLE=true
 fi
 "$game" >"$tmp/game.log" 2>&1 &
 game_pid=$!
